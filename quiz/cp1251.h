@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quiz {
+
+// Test files and every text the program shows come in the Windows-1251 code page.
+// All 256 bytes decode; the unassigned byte 0x98 becomes U+0098.
+std::string cp1251ToUtf8(std::string_view bytes);
+
+// The reverse; a character the code page lacks (or malformed UTF-8) becomes '?'.
+std::string utf8ToCp1251(std::string_view text);
+
+} // namespace quiz

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "testbank.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quiz {
+
+// What the main window shows of a load, filled as the load goes, so that after a failure it
+// holds exactly what was reached.
+struct LoadReport {
+    bool titleRead = false;        // the title file was read (it may still have had no lines)
+    bool titleHadLines = false;    // ... and it held at least one line
+    std::string title;             // bytes of the last pair's first line
+    std::string secondCaption;     // bytes of the last pair's second line ("" when odd)
+    bool questionsCounted = false; // the question file was read and counted
+    std::int32_t questionCount = 0;
+};
+
+// Reads the title file, then kod.txt, vop.txt and otv.txt by their bare names from the current
+// directory, into bank and counters. Stops at the first failure, keeps what was stored and
+// throws quiz::Error with the user's message.
+void loadTest(const std::string &titlePath, TestBank &bank, RunCounters &run, LoadReport &report);
+
+} // namespace quiz

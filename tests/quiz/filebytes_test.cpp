@@ -1,0 +1,114 @@
+#include "quiz/filebytes.h"
+
+#include "quiz/error.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+using quiz::testing::TempFolder;
+
+struct MessageCase {
+    int systemError;
+    std::string message;
+};
+
+void PrintTo(const MessageCase &c, std::ostream *os)
+{
+    *os << "errno " << c.systemError;
+}
+
+class IoErrorMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(IoErrorMessage, MapsBySense)
+{
+    EXPECT_EQ(quiz::ioErrorMessage(GetParam().systemError), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errno, IoErrorMessage,
+    ::testing::Values(MessageCase{ENOENT, "File not found"}, MessageCase{ENOTDIR, "Invalid filename"},
+                      MessageCase{ENAMETOOLONG, "Invalid filename"}, MessageCase{EINVAL, "Invalid filename"},
+                      MessageCase{EMFILE, "Too many open files"}, MessageCase{ENFILE, "Too many open files"},
+                      MessageCase{EACCES, "File access denied"}, MessageCase{EPERM, "File access denied"},
+                      MessageCase{EISDIR, "File access denied"}, MessageCase{ENOSPC, "Disk full"},
+                      MessageCase{EIO, "I/O error " + std::to_string(EIO)},
+                      MessageCase{ELOOP, "I/O error " + std::to_string(ELOOP)},
+                      MessageCase{0, "I/O error 0"}, MessageCase{-1, "I/O error -1"}));
+
+TEST(ReadFileBytes, ReturnsEveryByteUnchanged)
+{
+    const TempFolder folder;
+    std::string bytes = "a\r\n\0\x1A\xFF\r"s;
+    // Past one read's buffer, so the loop has to go round.
+    for (int i = 0; i < 20000; ++i)
+        bytes += "0123456789"[i % 10];
+    const auto file = folder.write("data.txt", bytes);
+    EXPECT_EQ(quiz::readFileBytes(file.string()), bytes);
+    EXPECT_EQ(quiz::readFileBytes(folder.write("empty.txt", "").string()), "");
+}
+
+struct FailureCase {
+    const char *what;
+    std::function<std::string(const TempFolder &)> makePath;
+    std::string message;
+    bool deniedToRootOnly = false; // root reads whatever the permissions say
+};
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class ReadFileBytesFails : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ReadFileBytesFails, WithTheUsersMessage)
+{
+    if (GetParam().deniedToRootOnly && quiz::testing::runningAsRoot())
+        GTEST_SKIP() << "root may read a file without read permission";
+    const TempFolder folder;
+    const std::string path = GetParam().makePath(folder);
+    try {
+        quiz::readFileBytes(path);
+        FAIL() << "read " << path;
+    } catch (const quiz::Error &e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Linux, ReadFileBytesFails,
+    ::testing::Values(
+        FailureCase{"missing file",
+                    [](const TempFolder &f) { return (f.path() / "kod.txt").string(); }, "File not found"},
+        FailureCase{"missing folder on the way",
+                    [](const TempFolder &f) { return (f.path() / "gone" / "kod.txt").string(); }, "File not found"},
+        FailureCase{"empty name", [](const TempFolder &) { return std::string(); }, "File not found"},
+        FailureCase{"directory in place of a file",
+                    [](const TempFolder &f) {
+                        std::filesystem::create_directory(f.path() / "vop.txt");
+                        return (f.path() / "vop.txt").string();
+                    },
+                    "File access denied"},
+        FailureCase{"a file used as a folder",
+                    [](const TempFolder &f) { return (f.write("plain", "x") / "kod.txt").string(); },
+                    "Invalid filename"},
+        FailureCase{"name too long",
+                    [](const TempFolder &f) { return (f.path() / std::string(300, 'a')).string(); },
+                    "Invalid filename"},
+        FailureCase{"no read permission",
+                    [](const TempFolder &f) {
+                        const auto file = f.write("otv.txt", "a\r\n");
+                        std::filesystem::permissions(file, std::filesystem::perms::owner_write);
+                        return file.string();
+                    },
+                    "File access denied", true}));
+
+} // namespace

@@ -1,0 +1,356 @@
+#include "quiz/loader.h"
+
+#include "quiz/error.h"
+#include "printing.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using quiz::testing::InFolder;
+using quiz::testing::TempFolder;
+using Lines = std::vector<std::string>;
+
+std::string crlfLines(int count, const std::function<std::string(int)> &line)
+{
+    std::string bytes;
+    for (int n = 1; n <= count; ++n)
+        bytes += line(n) + "\r\n";
+    return bytes;
+}
+
+// prefix1 .. prefixN
+Lines numbered(const std::string &prefix, int count)
+{
+    Lines lines;
+    for (int n = 1; n <= count; ++n)
+        lines.push_back(prefix + std::to_string(n));
+    return lines;
+}
+
+// A small test folder: 4 questions, keys for the first 3 only and 3 choices for the fourth, so
+// the gaps the files leave are visible. A missing member is left out of the folder.
+struct TestFolder {
+    std::optional<std::string> title = "\xD2\xE5\xF1\xF2 \xB9" "1  \r\n\xC4\xF0\xF3\xE3\xE8\xE9\r\n"s;
+    std::optional<std::string> kod = "2\r\n$3\r\n 5\r\n"s;
+    std::optional<std::string> vop = "Q1\r\n \xCF\xE8\xF2\xE0\xED\xED\xFF \r\nQ3\r\nQ4\r\n"s;
+    std::optional<std::string> otv = crlfLines(18, [](int n) { return "A" + std::to_string(n); });
+};
+
+const std::string TitleName = "test.tst";
+const std::string Title = "\xD2\xE5\xF1\xF2 \xB9" "1  "s;
+const std::string SecondCaption = "\xC4\xF0\xF3\xE3\xE8\xE9"s;
+
+template <class Base>
+class InTestFolder : public Base {
+protected:
+    InTestFolder() : inFolder_(folder_.path()) { run.AskedCount = 9; }
+
+    void write(const TestFolder &f) const
+    {
+        const std::pair<std::string, const std::optional<std::string> *> members[] = {
+            {TitleName, &f.title}, {"kod.txt", &f.kod}, {"vop.txt", &f.vop}, {"otv.txt", &f.otv}};
+        for (const auto &[name, bytes] : members) {
+            if (*bytes)
+                folder_.write(name, **bytes);
+        }
+    }
+
+    // Runs the load; gives the error's message, or nothing when it went through.
+    std::optional<std::string> load(const std::string &titlePath = TitleName)
+    {
+        try {
+            quiz::loadTest(titlePath, bank, run, report);
+        } catch (const quiz::Error &e) {
+            return e.what();
+        }
+        return std::nullopt;
+    }
+
+    const TempFolder &folder() const { return folder_; }
+
+    Lines storedQuestions() const
+    {
+        Lines stored;
+        for (int n = 1; n <= quiz::MaxQuestions && !bank.Questions[n].empty(); ++n)
+            stored.push_back(bank.Questions[n]);
+        return stored;
+    }
+
+    quiz::TestBank bank;
+    quiz::RunCounters run;
+    quiz::LoadReport report;
+
+private:
+    TempFolder folder_;
+    InFolder inFolder_;
+};
+
+using Loader = InTestFolder<::testing::Test>;
+
+TEST_F(Loader, ReadsAWholeFolderByteForByte)
+{
+    write({});
+    ASSERT_EQ(load(), std::nullopt);
+
+    EXPECT_TRUE(report.titleRead);
+    EXPECT_TRUE(report.titleHadLines);
+    EXPECT_EQ(report.title, Title);
+    EXPECT_EQ(report.secondCaption, SecondCaption);
+    EXPECT_TRUE(report.questionsCounted);
+    EXPECT_EQ(report.questionCount, 4);
+    EXPECT_EQ(bank.QuestionCount, 4);
+    EXPECT_EQ(run.AskedCount, 0);
+
+    EXPECT_EQ(storedQuestions(), (Lines{"Q1", " \xCF\xE8\xF2\xE0\xED\xED\xFF ", "Q3", "Q4"}));
+    EXPECT_EQ(bank.Keys[1], 2);
+    EXPECT_EQ(bank.Keys[2], 3);
+    EXPECT_EQ(bank.Keys[3], 5);
+    EXPECT_EQ(bank.Keys[4], 0) << "a key the file lacks stays 0";
+    EXPECT_EQ(bank.Answers[1][1], "A1");
+    EXPECT_EQ(bank.Answers[1][5], "A5");
+    EXPECT_EQ(bank.Answers[2][1], "A6");
+    EXPECT_EQ(bank.Answers[4][3], "A18");
+    EXPECT_EQ(bank.Answers[4][4], "") << "a choice the file lacks stays empty";
+    EXPECT_EQ(bank.Answers[4][5], "");
+}
+
+TEST_F(Loader, OpensTheDataFilesInTheCurrentFolderNotBesideTheTitle)
+{
+    write({.title = std::nullopt});
+    const TempFolder elsewhere;
+    const auto title = elsewhere.write("other.tst", "Elsewhere\r\n");
+    elsewhere.write("vop.txt", "Wrong\r\n");
+
+    ASSERT_EQ(load(title.string()), std::nullopt);
+    EXPECT_EQ(report.title, "Elsewhere");
+    EXPECT_EQ(storedQuestions(), (Lines{"Q1", " \xCF\xE8\xF2\xE0\xED\xED\xFF ", "Q3", "Q4"}));
+}
+
+struct TitleCase {
+    std::string bytes;
+    bool hadLines;
+    std::string title;
+    std::string second;
+};
+
+void PrintTo(const TitleCase &c, std::ostream *os)
+{
+    *os << quiz::testing::escaped(c.bytes);
+}
+
+using TitleFile = InTestFolder<::testing::TestWithParam<TitleCase>>;
+
+TEST_P(TitleFile, LastPairWins)
+{
+    write({.title = GetParam().bytes});
+    ASSERT_EQ(load(), std::nullopt);
+    EXPECT_TRUE(report.titleRead);
+    EXPECT_EQ(report.titleHadLines, GetParam().hadLines);
+    EXPECT_EQ(report.title, GetParam().title);
+    EXPECT_EQ(report.secondCaption, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, TitleFile,
+                         ::testing::Values(TitleCase{"", false, "", ""}, TitleCase{"T", true, "T", ""},
+                                           TitleCase{"T\r\n", true, "T", ""}, TitleCase{"T\r\nS\r\n", true, "T", "S"},
+                                           TitleCase{"A\r\nB\r\nC\r\n", true, "C", ""},
+                                           TitleCase{"A\r\nB\r\nC\r\nD", true, "C", "D"},
+                                           TitleCase{"\r\nS\r\n", true, "", "S"}));
+
+enum class Breakage { Missing, Directory };
+
+struct FailedStep {
+    std::optional<std::string> TestFolder::*member;
+    const char *file;
+    Breakage breakage;
+    const char *message;
+    int stepsDone; // 0 nothing, 1 title, 2 keys, 3 questions
+};
+
+void PrintTo(const FailedStep &c, std::ostream *os)
+{
+    *os << c.file << (c.breakage == Breakage::Missing ? " missing" : " is a directory");
+}
+
+using FailingStep = InTestFolder<::testing::TestWithParam<FailedStep>>;
+
+TEST_P(FailingStep, StopsThereAndKeepsWhatWasStored)
+{
+    const auto &step = GetParam();
+    TestFolder files;
+    (files.*step.member).reset();
+    write(files);
+    if (step.breakage == Breakage::Directory)
+        std::filesystem::create_directory(folder().path() / step.file);
+
+    EXPECT_EQ(load(), step.message);
+
+    EXPECT_EQ(report.titleRead, step.stepsDone >= 1);
+    EXPECT_EQ(report.title, step.stepsDone >= 1 ? Title : "");
+    EXPECT_EQ(report.secondCaption, step.stepsDone >= 1 ? SecondCaption : "");
+    EXPECT_EQ(bank.Keys[1], step.stepsDone >= 2 ? 2 : 0);
+    EXPECT_EQ(bank.Keys[3], step.stepsDone >= 2 ? 5 : 0);
+    EXPECT_EQ(storedQuestions().size(), step.stepsDone >= 3 ? 4u : 0u);
+    EXPECT_EQ(report.questionsCounted, step.stepsDone >= 3);
+    EXPECT_EQ(report.questionCount, step.stepsDone >= 3 ? 4 : 0);
+    EXPECT_EQ(bank.QuestionCount, step.stepsDone >= 3 ? 4 : 0);
+    EXPECT_EQ(run.AskedCount, step.stepsDone >= 3 ? 0 : 9) << "only a counted question file resets it";
+    EXPECT_EQ(bank.Answers[1][1], "") << "the answer file is always the last step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFile, FailingStep,
+    ::testing::Values(FailedStep{&TestFolder::title, "test.tst", Breakage::Missing, "File not found", 0},
+                      FailedStep{&TestFolder::kod, "kod.txt", Breakage::Missing, "File not found", 1},
+                      FailedStep{&TestFolder::vop, "vop.txt", Breakage::Missing, "File not found", 2},
+                      FailedStep{&TestFolder::otv, "otv.txt", Breakage::Missing, "File not found", 3},
+                      FailedStep{&TestFolder::title, "test.tst", Breakage::Directory, "File access denied", 0},
+                      FailedStep{&TestFolder::kod, "kod.txt", Breakage::Directory, "File access denied", 1},
+                      FailedStep{&TestFolder::vop, "vop.txt", Breakage::Directory, "File access denied", 2},
+                      FailedStep{&TestFolder::otv, "otv.txt", Breakage::Directory, "File access denied", 3}));
+
+struct BadKeyCase {
+    std::string kod;
+    std::string message;
+    std::vector<std::int32_t> keysBefore;
+};
+
+void PrintTo(const BadKeyCase &c, std::ostream *os)
+{
+    *os << quiz::testing::escaped(c.kod);
+}
+
+using BadKeyLine = InTestFolder<::testing::TestWithParam<BadKeyCase>>;
+
+TEST_P(BadKeyLine, StopsBeforeTheQuestionFile)
+{
+    write({.kod = GetParam().kod});
+    EXPECT_EQ(load(), GetParam().message);
+
+    const auto &kept = GetParam().keysBefore;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(bank.Keys[i + 1], kept[i]) << "key " << i + 1;
+    EXPECT_EQ(bank.Keys[kept.size() + 1], 0);
+    EXPECT_FALSE(report.questionsCounted);
+    EXPECT_TRUE(storedQuestions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BadKeyLine,
+    ::testing::Values(BadKeyCase{"1\r\n2\r\n3 \r\n4\r\n", "'3 ' is not a valid integer value", {1, 2}},
+                      BadKeyCase{"1\r\n2\r\n\r\n", "'' is not a valid integer value", {1, 2}},
+                      BadKeyCase{"\r\n", "'' is not a valid integer value", {}},
+                      BadKeyCase{"\t1\r\n", "'\t1' is not a valid integer value", {}},
+                      BadKeyCase{"\xEF\xFF\xF2\xFC\r\n", "'пять' is not a valid integer value", {}},
+                      BadKeyCase{"4\r\n6\r\n-1\r\n7.0", "'7.0' is not a valid integer value", {4, 6, -1}}));
+
+struct QuestionCase {
+    const char *what;
+    std::string vop;
+    Lines stored;
+    std::optional<std::string> message; // nothing when the file is accepted
+};
+
+void PrintTo(const QuestionCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+using QuestionFile = InTestFolder<::testing::TestWithParam<QuestionCase>>;
+
+TEST_P(QuestionFile, HoldsOnlyQuestionsThatCanBeDrawn)
+{
+    write({.vop = GetParam().vop});
+    EXPECT_EQ(load(), GetParam().message);
+    EXPECT_EQ(storedQuestions(), GetParam().stored);
+
+    const bool accepted = !GetParam().message;
+    EXPECT_EQ(report.questionsCounted, accepted);
+    const auto counted = accepted ? static_cast<std::int32_t>(GetParam().stored.size()) : 0;
+    EXPECT_EQ(report.questionCount, counted);
+    EXPECT_EQ(bank.QuestionCount, counted);
+    EXPECT_EQ(run.AskedCount, accepted ? 0 : 9);
+    EXPECT_EQ(bank.Answers[1][1], accepted ? "A1" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, QuestionFile,
+    ::testing::Values(
+        QuestionCase{"last line without a break", "a\r\nb", {"a", "b"}, std::nullopt},
+        QuestionCase{"LF alone ends no question", "a\nb\n", {"a\nb\n"}, std::nullopt},
+        QuestionCase{"Ctrl-Z ends the list", "a\r\nb\r\n\x1A" "c\r\n", {"a", "b"}, std::nullopt},
+        QuestionCase{"empty file", "", {}, std::nullopt},
+        QuestionCase{"empty lines at the end are dropped", "a\r\nb\r\n\r\n\r\n", {"a", "b"}, std::nullopt},
+        QuestionCase{"only empty lines", "\r\n\r\n", {}, std::nullopt},
+        QuestionCase{"a blank is text", "a\r\n \r\n", {"a", " "}, std::nullopt},
+        QuestionCase{"empty line inside", "a\r\n\r\nb\r\n", {"a"}, "Порожнє питання в рядку 2 файлу vop.txt"},
+        QuestionCase{"empty first line", "\r\na\r\n", {}, "Порожнє питання в рядку 1 файлу vop.txt"},
+        QuestionCase{"empty line before the last",
+                     crlfLines(30, [](int n) { return n == 17 ? "" : "q" + std::to_string(n); }),
+                     numbered("q", 16),
+                     "Порожнє питання в рядку 17 файлу vop.txt"}));
+
+struct LimitCase {
+    const char *file;
+    int lines;
+    std::optional<std::string> message;
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os)
+{
+    *os << c.lines << " lines in " << c.file;
+}
+
+using Limits = InTestFolder<::testing::TestWithParam<LimitCase>>;
+
+TEST_P(Limits, StoreUpToTheArraysThenRefuse)
+{
+    const auto &limit = GetParam();
+    const std::string file = limit.file;
+    const auto key = [](int n) { return std::to_string(n % 5 + 1); };
+    const auto question = [](int n) { return "q" + std::to_string(n); };
+    const auto answer = [](int n) { return "a" + std::to_string(n); };
+    TestFolder files;
+    if (file == "kod.txt")
+        files.kod = crlfLines(limit.lines, key);
+    else if (file == "vop.txt")
+        files.vop = crlfLines(limit.lines, question) + "\r\n\r\n"; // blank tail lines are not counted
+    else
+        files.otv = crlfLines(limit.lines, answer);
+    write(files);
+
+    EXPECT_EQ(load(), limit.message);
+
+    if (file == "kod.txt") {
+        for (int n = 1; n <= quiz::MaxKeys; ++n)
+            EXPECT_EQ(bank.Keys[n], n % 5 + 1) << "key " << n;
+        EXPECT_EQ(report.questionsCounted, !limit.message);
+    } else if (file == "vop.txt") {
+        EXPECT_EQ(storedQuestions(), numbered("q", 40));
+        EXPECT_EQ(report.questionsCounted, !limit.message);
+        EXPECT_EQ(bank.QuestionCount, limit.message ? 0 : 40);
+    } else {
+        EXPECT_EQ(bank.Answers[1][1], "a1");
+        EXPECT_EQ(bank.Answers[40][5], "a200");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrays, Limits,
+    ::testing::Values(LimitCase{"kod.txt", 40, std::nullopt},
+                      LimitCase{"kod.txt", 41, "Файл kod.txt містить більше 40 ключів"},
+                      LimitCase{"vop.txt", 40, std::nullopt},
+                      LimitCase{"vop.txt", 41, "Файл vop.txt містить більше 40 питань"},
+                      LimitCase{"otv.txt", 200, std::nullopt},
+                      LimitCase{"otv.txt", 201, "Файл otv.txt містить більше 200 рядків відповідей"}));
+
+} // namespace
