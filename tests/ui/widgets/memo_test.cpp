@@ -1,0 +1,234 @@
+#include "pixels.h"
+
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/memo.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+std::unique_ptr<Memo> makeMemo(QSize size = {265, 113})
+{
+    auto memo = std::make_unique<Memo>();
+    memo->setPalette(pixels::rolePalette());
+    memo->setFont(makeFont({Face::MsSansSerif, 13, true, false}));
+    memo->resize(size);
+    return memo;
+}
+
+// Ink of one text row band of the viewport area (inside the 2-pixel frame).
+QRect inkInRows(const QImage &image, int top, int height)
+{
+    return pixels::inkBounds(image, QRect(2, top, image.width() - 4, height), pixels::base);
+}
+
+} // namespace
+
+class MemoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithOneEmptyLine();
+    void linesRoundTrip_data();
+    void linesRoundTrip();
+    void appendLine_data();
+    void appendLine();
+    void carriageReturnShowsNothing();
+    void typedTextIsReadBackAsLines();
+    void centredLinesIncludeTypedOnes();
+    void longLinesWrapAndStayOneLine();
+    void noScrollBarsEvenWhenFull();
+    void sunkenTwoPixelFrame();
+    void tabMovesTheFocus();
+};
+
+void MemoTest::startsWithOneEmptyLine()
+{
+    Memo memo;
+    QCOMPARE(memo.lines(), QStringList{QString()});
+    memo.clearLines();
+    QCOMPARE(memo.lines(), QStringList());
+}
+
+void MemoTest::linesRoundTrip_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("none") << QStringList();
+    QTest::newRow("one empty") << QStringList{""};
+    QTest::newRow("two empty") << QStringList{"", ""};
+    QTest::newRow("plain") << QStringList{"Програма тестування", "знань учнів"};
+    QTest::newRow("trailing blank kept") << QStringList{"теоретичних ", "x"};
+    QTest::newRow("last line empty") << QStringList{"Версія 3.2005", ""};
+    QTest::newRow("statistics with CR") << QStringList{"", "Вірних відповідей : 1\r",
+                                                       "Неправильних відповідей : 39\r"};
+    QTest::newRow("CR in the middle") << QStringList{"a\rb"};
+    QTest::newRow("LF in the middle stays in the line") << QStringList{"a\nb", "c"};
+    QTest::newRow("CR LF inside") << QStringList{"a\r\nb"};
+    QTest::newRow("only a CR") << QStringList{"\r"};
+    QTest::newRow("tab") << QStringList{"a\tb"};
+}
+
+void MemoTest::linesRoundTrip()
+{
+    QFETCH(QStringList, lines);
+    auto memo = makeMemo();
+    memo->setLines(lines);
+    QCOMPARE(memo->lines(), lines);
+}
+
+void MemoTest::appendLine_data()
+{
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<QStringList>("appended");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("to a new memo") << false << QStringList{"Cтатистична звітність :\r"}
+                                   << QStringList{"", "Cтатистична звітність :\r"};
+    QTest::newRow("statistics") << false
+                                << QStringList{"Вірних відповідей : 1\r", "Неправильних : 2\r"}
+                                << QStringList{"", "Вірних відповідей : 1\r", "Неправильних : 2\r"};
+    QTest::newRow("question after clearing") << true << QStringList{"Питання?"}
+                                             << QStringList{"Питання?"};
+    QTest::newRow("empty line after clearing") << true << QStringList{""} << QStringList{""};
+    QTest::newRow("line with a line feed") << true << QStringList{"a\nb"} << QStringList{"a\nb"};
+}
+
+void MemoTest::appendLine()
+{
+    QFETCH(bool, cleared);
+    QFETCH(QStringList, appended);
+    QFETCH(QStringList, expected);
+    auto memo = makeMemo();
+    if (cleared)
+        memo->clearLines();
+    for (const QString &line : appended)
+        memo->appendLine(line);
+    QCOMPARE(memo->lines(), expected);
+}
+
+void MemoTest::carriageReturnShowsNothing()
+{
+    auto withCr = makeMemo();
+    withCr->setLines({"", "Вірних відповідей : 1\r", "Оцінка\r"});
+    auto without = makeMemo();
+    without->setLines({"", "Вірних відповідей : 1", "Оцінка"});
+    QCOMPARE(pixels::snapshot(*withCr), pixels::snapshot(*without));
+
+    // Appended lines too; and a line feed inside a line does not start a new row.
+    auto appended = makeMemo();
+    appended->appendLine(QStringLiteral("Вірних відповідей : 1\r"));
+    appended->appendLine(QStringLiteral("Оцінка\r"));
+    QCOMPARE(pixels::snapshot(*appended), pixels::snapshot(*without));
+
+    auto lineFeed = makeMemo();
+    lineFeed->setLines({"ab\ncd"});
+    auto joined = makeMemo();
+    joined->setLines({"abcd"});
+    QCOMPARE(pixels::snapshot(*lineFeed), pixels::snapshot(*joined));
+}
+
+void MemoTest::typedTextIsReadBackAsLines()
+{
+    auto memo = makeMemo();
+    memo->show();
+    QTest::keyClicks(memo.get(), QStringLiteral("xy"));
+    QCOMPARE(memo->lines(), QStringList{"xy"});
+    QTest::keyClick(memo.get(), Qt::Key_Return);
+    QTest::keyClicks(memo.get(), QStringLiteral("z"));
+    QCOMPARE(memo->lines(), (QStringList{"xy", "z"}));
+
+    // Typing after the last line break makes a line of its own; appending goes after it.
+    memo->setLines({"q\r"});
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo.get(), QStringLiteral("w"));
+    memo->appendLine(QStringLiteral("e"));
+    QCOMPARE(memo->lines(), (QStringList{"q\r", "w", "e"}));
+
+    // An edited line reads back as it now shows.
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(memo.get(), QStringLiteral("x"));
+    QCOMPARE(memo->lines(), (QStringList{"xq", "w", "e"}));
+}
+
+void MemoTest::centredLinesIncludeTypedOnes()
+{
+    auto memo = makeMemo({313, 89});
+    memo->setLinesCentred(true);
+    memo->setLines({"Версія 3.2005"});
+    memo->show();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(memo.get(), QStringLiteral("typed"));
+    memo->appendLine(QStringLiteral("appended"));
+    QCOMPARE(memo->lines(), (QStringList{"Версія 3.2005", "typed", "appended"}));
+    memo->setFocus();
+    memo->clearFocus(); // no caret in the picture
+
+    const QImage image = pixels::snapshot(*memo);
+    const int lineHeight = QFontMetrics(memo->font()).lineSpacing();
+    const int centre = memo->viewport()->geometry().center().x();
+    for (int row = 0; row < 3; ++row) {
+        const QRect ink = inkInRows(image, 2 + row * lineHeight + 1, lineHeight - 1);
+        QVERIFY2(!ink.isEmpty(), qPrintable(QStringLiteral("row %1 is empty").arg(row)));
+        QVERIFY2(qAbs(ink.center().x() - centre) <= 3,
+                 qPrintable(QStringLiteral("row %1 centred at %2, not %3").arg(row).arg(ink.center().x()).arg(centre)));
+    }
+}
+
+void MemoTest::longLinesWrapAndStayOneLine()
+{
+    auto memo = makeMemo({120, 80});
+    const QString question = QStringLiteral("Яка річка найдовша в Європі і куди вона впадає?");
+    memo->setLines({question});
+    QCOMPARE(memo->lines(), QStringList{question});
+    const QImage image = pixels::snapshot(*memo);
+    const QRect ink = pixels::inkBounds(image, QRect(2, 2, 116, 76), pixels::base);
+    QVERIFY(ink.height() > 2 * QFontMetrics(memo->font()).height()); // several rows
+    QVERIFY(ink.right() < 118);
+}
+
+void MemoTest::noScrollBarsEvenWhenFull()
+{
+    auto memo = makeMemo({120, 40});
+    memo->setLines(QStringList(30, QStringLiteral("line")));
+    memo->show();
+    const QImage image = pixels::snapshot(*memo);
+    // The rightmost column inside the frame is still the box's own colour.
+    QCOMPARE(pixels::count(image, QRect(117, 2, 1, 36), pixels::base), 36);
+    QCOMPARE(memo->viewport()->geometry(), memo->rect().adjusted(2, 2, -2, -2));
+}
+
+void MemoTest::sunkenTwoPixelFrame()
+{
+    auto memo = makeMemo({100, 50});
+    memo->show();
+    const QImage image = pixels::snapshot(*memo);
+    QCOMPARE(image.pixelColor(50, 0), pixels::mid);
+    QCOMPARE(image.pixelColor(0, 25), pixels::mid);
+    QCOMPARE(image.pixelColor(50, 1), pixels::shadow);
+    QCOMPARE(image.pixelColor(1, 25), pixels::shadow);
+    QCOMPARE(image.pixelColor(50, 49), pixels::light);
+    QCOMPARE(image.pixelColor(99, 25), pixels::light);
+    QCOMPARE(image.pixelColor(50, 48), pixels::midlight);
+    QCOMPARE(image.pixelColor(98, 25), pixels::midlight);
+    QCOMPARE(image.pixelColor(50, 45), pixels::base);
+}
+
+void MemoTest::tabMovesTheFocus()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *memo = new Memo;
+    auto *button = new QPushButton(QStringLiteral("next"));
+    layout->addWidget(memo);
+    layout->addWidget(button);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    memo->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return memo->hasFocus(); }));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QVERIFY(button->hasFocus());
+    QCOMPARE(memo->lines(), QStringList{QString()});
+}
+
+QTEST_MAIN(MemoTest)
+#include "memo_test.moc"

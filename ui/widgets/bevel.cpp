@@ -1,0 +1,24 @@
+#include "bevel.h"
+
+#include "drawing.h"
+
+#include <QPainter>
+
+Bevel::Bevel(QWidget *parent)
+    : QWidget(parent)
+{
+    // Only a frame: clicks inside belong to whatever lies beneath.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize Bevel::sizeHint() const
+{
+    return QSize(50, 50);
+}
+
+void Bevel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame3D(painter, rect(), palette().color(QPalette::Mid), palette().color(QPalette::Light), 1);
+}

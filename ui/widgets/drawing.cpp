@@ -1,0 +1,37 @@
+#include "drawing.h"
+
+#include <QPainter>
+#include <QPalette>
+
+QRect drawFrame3D(QPainter &painter, QRect rect, const QColor &topLeft, const QColor &bottomRight,
+                  int width)
+{
+    for (int ring = 0; ring < width && rect.isValid(); ++ring) {
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), topLeft);
+        painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
+        painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+        rect.adjust(1, 1, -1, -1);
+    }
+    return rect;
+}
+
+QRect drawSunkenEdge(QPainter &painter, const QRect &rect, const QPalette &palette)
+{
+    const QRect inner = drawFrame3D(painter, rect, palette.color(QPalette::Mid),
+                                    palette.color(QPalette::Light), 1);
+    return drawFrame3D(painter, inner, palette.color(QPalette::Shadow),
+                       palette.color(QPalette::Midlight), 1);
+}
+
+QString stripMnemonics(const QString &caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size())
+            break;
+        shown += caption[i];
+    }
+    return shown;
+}

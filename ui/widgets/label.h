@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+
+// A caption that fills its rectangle with its background colour (never transparent) and draws
+// the text from the top. With auto-size the rectangle is exactly the text's extent and the left
+// edge stays where it is.
+// Shared by the caption controls: plain text from the top left on the Window role, no focus.
+void setUpCaption(QLabel &label);
+// A caption's extent in the label's font: widest line by the lines' height.
+QSize captionExtent(const QLabel &label, const QString &caption);
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent = nullptr);
+
+    void setAutoSize(bool on);
+    void setCaption(const QString &caption);
+
+protected:
+    void changeEvent(QEvent *event) override; // a new font refits the size
+
+private:
+    void fitToText();
+    bool m_autoSize = false;
+};

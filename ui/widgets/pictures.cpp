@@ -1,0 +1,170 @@
+#include "pictures.h"
+
+#include "colours.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <utility>
+
+namespace pictures {
+
+namespace {
+
+const QColor olive{128, 128, 0};
+const QColor purple{128, 0, 128};
+
+// A two-colour checkerboard, aligned to the picture's pixel grid.
+QBrush check(const QColor &even, const QColor &odd)
+{
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.setPixelColor(0, 0, even);
+    tile.setPixelColor(1, 1, even);
+    tile.setPixelColor(1, 0, odd);
+    tile.setPixelColor(0, 1, odd);
+    return QBrush(tile);
+}
+
+// A plus sign of 6 x 6 pixels, bars 2 thick, with its top-left corner at (left, top).
+QPainterPath plusSign(int left, int top)
+{
+    QPainterPath path;
+    path.moveTo(left + 2, top);
+    for (const auto &[x, y] : {std::pair{4, 0}, {4, 2}, {6, 2}, {6, 4}, {4, 4}, {4, 6}, {2, 6},
+                               {2, 4}, {0, 4}, {0, 2}, {2, 2}})
+        path.lineTo(left + x, top + y);
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+QPixmap programIcon()
+{
+    using namespace colours;
+    QImage image(32, 32, QImage::Format_RGB32);
+    // Bands run from bottom-left to top-right; thin black lines part them.
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int diagonal = x + y;
+            QColor colour = clFuchsia;
+            if (diagonal % 16 == 15)
+                colour = clBlack;
+            else if (diagonal > 15 && diagonal < 31)
+                colour = clAqua;
+            else if (diagonal > 31 && diagonal < 47)
+                colour = clGreen;
+            image.setPixelColor(x, y, colour);
+        }
+    }
+
+    QPainterPath letter;
+    letter.moveTo(1, 4);
+    for (const QPointF corner : {QPointF(5, 4), QPointF(5, 13), QPointF(11, 4), QPointF(16, 4),
+                                 QPointF(9, 15), QPointF(16, 28), QPointF(11, 28), QPointF(5, 19),
+                                 QPointF(5, 28), QPointF(1, 28)})
+        letter.lineTo(corner);
+    letter.closeSubpath();
+    const QPainterPath signs[] = {letter, plusSign(17, 13), plusSign(25, 13)};
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(clYellow, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    for (const QPainterPath &sign : signs)
+        painter.drawPath(sign);
+    for (const QPainterPath &sign : signs)
+        painter.fillPath(sign, clBlack);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QPixmap doorPicture()
+{
+    using namespace colours;
+    QImage image(18, 18, QImage::Format_RGB32);
+    image.fill(olive);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // The exit sign above the door.
+    painter.fillRect(QRect(8, 0, 7, 4), clBlack);
+    painter.fillRect(QRect(9, 1, 5, 2), clLime);
+
+    // The floor; its left end stays olive, the transparent colour is read there.
+    painter.fillRect(QRect(1, 16, 17, 2), clGray);
+
+    // The opening behind the frame.
+    painter.fillRect(QRect(8, 5, 7, 10), check(clAqua, clWhite));
+    painter.setPen(clNavy);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(7, 4, 8, 11));
+
+    // The leaf, swung open towards the viewer on its left-hand hinge.
+    const QPoint leaf[] = {{7, 4}, {2, 6}, {2, 16}, {7, 15}};
+    painter.setBrush(check(clFuchsia, purple));
+    painter.drawPolygon(leaf, 4);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QPixmap greyedDoorPicture()
+{
+    return greyed(doorPicture());
+}
+
+QPixmap smileyPicture()
+{
+    using namespace colours;
+    QImage image(29, 27, QImage::Format_RGB32);
+    image.fill(clWhite);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false); // five flat colours
+
+    painter.setPen(clBlack);
+    painter.setBrush(clYellow);
+    painter.drawEllipse(QRect(2, 1, 24, 24));
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(clBlue);
+    painter.drawEllipse(QRect(9, 7, 3, 5));
+    painter.drawEllipse(QRect(17, 7, 3, 5));
+
+    painter.fillRect(QRect(12, 13, 2, 2), clBlack);
+    painter.fillRect(QRect(15, 13, 2, 2), clBlack);
+
+    painter.setPen(QPen(clRed, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRect(8, 7, 13, 12), 200 * 16, 140 * 16);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QPixmap greyed(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return picture;
+    const QImage source = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = source.pixel(0, source.height() - 1);
+    const auto dark = [&](int x, int y) {
+        if (x < 0 || y < 0)
+            return false;
+        const QRgb pixel = source.pixel(x, y);
+        return pixel != background && qAlpha(pixel) > 0 && qGray(pixel) < 160;
+    };
+
+    QImage result(source.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < result.height(); ++y) {
+        for (int x = 0; x < result.width(); ++x) {
+            QRgb pixel = background;
+            if (dark(x, y))
+                pixel = colours::clBtnShadow.rgb();
+            else if (dark(x - 1, y - 1))
+                pixel = colours::clBtnHighlight.rgb();
+            result.setPixel(x, y, pixel);
+        }
+    }
+    return QPixmap::fromImage(result);
+}
+
+} // namespace pictures

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPixmap>
+
+// The program's pictures, painted in code.
+namespace pictures {
+
+QPixmap programIcon();        // 32 x 32: diagonal bands under "K++"
+QPixmap doorPicture();        // 18 x 18: an open door with an exit sign, olive background
+QPixmap greyedDoorPicture();  // 18 x 18: the same, greyed
+QPixmap smileyPicture();      // 29 x 27: a smiling face on white
+
+// A picture's disabled look: its dark pixels become a shadow silhouette over a highlight copy
+// one pixel down-right; everything else takes the colour of the bottom-left pixel.
+QPixmap greyed(const QPixmap &picture);
+
+} // namespace pictures
