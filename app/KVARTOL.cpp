@@ -1,0 +1,12 @@
+#include "ui/desktop.h"
+#include "ui/startup.h"
+
+#include <QApplication>
+
+// The program takes no arguments and reads no settings: it asks for a test and runs it.
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    prepareDesktop(application);
+    return runProgram();
+}

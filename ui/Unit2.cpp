@@ -1,0 +1,64 @@
+#include "Unit2.h"
+
+#include "layout.h"
+#include "widgets/colours.h"
+#include "widgets/groupbox.h"
+#include "widgets/memo.h"
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+
+using namespace colours;
+
+constexpr FontSpec bold13{Face::MsSansSerif, 13, true, false};
+
+const ControlRow controlTable[] = {
+    {.name = "GroupBox1", .kind = Kind::GroupBox, .geometry = {8, 0, 329, 113}, .text = "Програма",
+     .font = bold13, .fontColour = clYellow},
+    {.name = "Memo1", .kind = Kind::Memo, .parent = "GroupBox1", .geometry = {8, 16, 313, 89},
+     .text = "Програма тестування теоретичних \n"
+             "знань учнів\n"
+             "з автоматичним оцінюванням по \n"
+             "12-бальній системі.\n"
+             "Версія 3.2005\n",
+     .font = bold13, .fontColour = clBlue, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter},
+    {.name = "GroupBox2", .kind = Kind::GroupBox, .geometry = {8, 120, 329, 177}, .text = "Автор",
+     .font = bold13, .fontColour = clFuchsia, .colour = clBackground},
+    {.name = "Memo2", .kind = Kind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 313, 153},
+     .text = "Програму створили\n"
+             "розробники KVARTOL\n"
+             "\n"
+             "для вчителів, які складають\n"
+             "тести самі,\n"
+             "і для учнів, які їх складають.\n"
+             "\n"
+             "Бажаємо успіхів у навчанні!",
+     .font = bold13, .fontColour = clRed, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter},
+};
+
+constexpr QSize clientSize{346, 313};
+constexpr QPoint firstPosition{187, 120};
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Про автора тесту"));
+    setWindowLook(this, clTeal, bold13);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, clWhite);
+    setPalette(palette);
+    setFixedSize(clientSize);
+    move(firstPosition); // afterwards it stays wherever the pupil leaves it
+
+    const auto controls = buildControls(this, controlTable);
+    GroupBox1 = qobject_cast<GroupBox *>(controls.value(QStringLiteral("GroupBox1")));
+    Memo1 = qobject_cast<Memo *>(controls.value(QStringLiteral("Memo1")));
+    GroupBox2 = qobject_cast<GroupBox *>(controls.value(QStringLiteral("GroupBox2")));
+    Memo2 = qobject_cast<Memo *>(controls.value(QStringLiteral("Memo2")));
+    Memo1->setFocus();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+class GroupBox;
+class Memo;
+
+// The About window: what the program is and who wrote it. No handlers of its own.
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+
+    GroupBox *GroupBox1 = nullptr;
+    Memo *Memo1 = nullptr;
+    GroupBox *GroupBox2 = nullptr;
+    Memo *Memo2 = nullptr;
+};
+
+extern TForm2 *Form2;

@@ -1,0 +1,78 @@
+#include "Unit3.h"
+
+#include "Unit1.h"
+#include "errorbox.h"
+#include "layout.h"
+#include "windowfocus.h"
+#include "widgets/bitbutton.h"
+#include "widgets/colours.h"
+#include "widgets/groupbox.h"
+#include "widgets/memo.h"
+#include "widgets/panel.h"
+#include "widgets/pictures.h"
+
+#include "quiz/assessment.h"
+
+TForm3 *Form3 = nullptr;
+
+namespace {
+
+using namespace colours;
+
+const ControlRow controlTable[] = {
+    {.name = "GroupBox1", .kind = Kind::GroupBox, .geometry = {8, 0, 281, 129}, .text = "Оцінка",
+     .font = {Face::MsSansSerif, 16, true, false}, .fontColour = clBlue, .colour = clMenu},
+    {.name = "Panel1", .kind = Kind::Panel, .parent = "GroupBox1", .geometry = {8, 24, 265, 97}, .text = "",
+     .font = {Face::ArialNarrow, 83, true, false}, .fontColour = clRed, .colour = clBtnFace,
+     .alignment = Qt::AlignHCenter, .panel = {BevelKind::Raised, BevelKind::Lowered, 5, 0, false}},
+    {.name = "GroupBox2", .kind = Kind::GroupBox, .geometry = {8, 136, 281, 137}, .text = "Статистика",
+     .font = {Face::MsSansSerif, 13, true, false}, .fontColour = clYellow},
+    {.name = "Memo2", .kind = Kind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 265, 113}, .text = "",
+     .font = {Face::MsSansSerif, 13, true, false}, .fontColour = clAqua, .colour = clGray},
+    {.name = "BitBtn1", .kind = Kind::BitButton, .geometry = {8, 280, 281, 41}, .cursor = Qt::PointingHandCursor,
+     .text = "Вихід із програми", .font = {Face::MsSansSerif, 19, true, false}, .fontColour = clBlue},
+};
+
+constexpr QSize clientSize{296, 328};
+
+} // namespace
+
+TForm3::TForm3(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("ВАШІ РЕЗУЛЬТАТИ"));
+    setWindowLook(this, clBtnFace, {Face::MsSansSerif, 11, false, false});
+    setFixedSize(clientSize);
+    centreOnDesktop(this);
+
+    const auto controls = buildControls(this, controlTable);
+    GroupBox1 = qobject_cast<GroupBox *>(controls.value(QStringLiteral("GroupBox1")));
+    Panel1 = qobject_cast<Panel *>(controls.value(QStringLiteral("Panel1")));
+    GroupBox2 = qobject_cast<GroupBox *>(controls.value(QStringLiteral("GroupBox2")));
+    Memo2 = qobject_cast<Memo *>(controls.value(QStringLiteral("Memo2")));
+    BitBtn1 = qobject_cast<BitButton *>(controls.value(QStringLiteral("BitBtn1")));
+    BitBtn1->setGlyph(pictures::smileyPicture());
+    Memo2->setFocus();
+
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(&WindowFocus::instance(), &WindowFocus::entered, this, [this](QWidget *window) {
+        if (window == this)
+            runGuarded([this] { FormActivate(); });
+    });
+}
+
+void TForm3::FormActivate()
+{
+    const std::int32_t correct = Form1->Run.CorrectCount;
+    const std::int32_t total = Form1->Bank.QuestionCount;
+    Panel1->setCaption(QString::fromStdString(quiz::markCaption(correct, total)));
+    for (const std::string &line : quiz::statisticsLines(correct, total))
+        Memo2->appendLine(QString::fromStdString(line));
+}
+
+void TForm3::BitBtn1Click()
+{
+    close();
+    Form1->closeByProgram();
+}

@@ -1,0 +1,39 @@
+#include "desktop.h"
+
+#include "widgets/colours.h"
+#include "widgets/fonts.h"
+#include "widgets/pictures.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include <utility>
+
+void prepareDesktop(QApplication &application)
+{
+    using namespace colours;
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+    installFontSubstitutes();
+
+    const std::pair<QPalette::ColorRole, QColor> roles[] = {
+        {QPalette::Window, clBtnFace},       {QPalette::Button, clBtnFace},
+        {QPalette::Base, clWindow},          {QPalette::AlternateBase, clBtnFace},
+        {QPalette::Light, clBtnHighlight},   {QPalette::Midlight, clBtnFace},
+        {QPalette::Mid, clBtnShadow},        {QPalette::Dark, clBtnShadow},
+        {QPalette::Shadow, clBlack},         {QPalette::Highlight, clNavy},
+        {QPalette::HighlightedText, clWhite}, {QPalette::WindowText, clWindowText},
+        {QPalette::ButtonText, clWindowText}, {QPalette::Text, clWindowText},
+    };
+    QPalette palette;
+    for (const auto &[role, colour] : roles)
+        palette.setColor(role, colour);
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, clBtnShadow);
+    QApplication::setPalette(palette);
+    application.setWindowIcon(QIcon(pictures::programIcon()));
+    // Closing the results or About window only hides it; only the main window ends the program.
+    application.setQuitOnLastWindowClosed(false);
+}

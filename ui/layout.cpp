@@ -1,0 +1,164 @@
+#include "layout.h"
+
+#include "widgets/bevel.h"
+#include "widgets/bitbutton.h"
+#include "widgets/gauge.h"
+#include "widgets/groupbox.h"
+#include "widgets/label.h"
+#include "widgets/memo.h"
+#include "widgets/progressbar.h"
+#include "widgets/statictext.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QWidget *createControl(const ControlRow &row, QWidget *parent)
+{
+    const QString text = row.text ? QString::fromUtf8(row.text) : QString();
+    switch (row.kind) {
+    case Kind::Bevel:
+        return new Bevel(parent);
+    case Kind::Label: {
+        auto *label = new Label(parent);
+        label->setAlignment(row.alignment | Qt::AlignTop);
+        label->setGeometry(row.geometry); // auto-size keeps this left edge
+        label->setAutoSize(row.autoSize);
+        label->setCaption(text);
+        return label;
+    }
+    case Kind::Gauge: {
+        auto *gauge = new Gauge(parent);
+        gauge->setColours(row.colour, row.backColour);
+        return gauge;
+    }
+    case Kind::Panel: {
+        auto *panel = new Panel(parent);
+        panel->setBevels(row.panel.outer, row.panel.inner, row.panel.bevelWidth, row.panel.borderWidth);
+        panel->setSingleBorder(row.panel.singleBorder);
+        panel->setCaptionAlignment(row.alignment);
+        panel->setColour(row.colour);
+        panel->setCaption(text);
+        return panel;
+    }
+    case Kind::Memo: {
+        auto *memo = new Memo(parent);
+        memo->setLinesCentred(row.alignment & Qt::AlignHCenter);
+        memo->setLines(text.split(QLatin1Char('\n')));
+        return memo;
+    }
+    case Kind::StaticText: {
+        auto *staticText = new StaticText(parent);
+        staticText->setGeometry(row.geometry);
+        staticText->setCaption(text);
+        return staticText;
+    }
+    case Kind::PushButton: {
+        auto *button = new QPushButton(text, parent);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case Kind::BitButton: {
+        auto *button = new BitButton(parent);
+        button->setText(text);
+        return button;
+    }
+    case Kind::GroupBox: {
+        auto *box = new GroupBox(parent);
+        box->setCaption(text);
+        if (row.colour.isValid())
+            box->setColour(row.colour);
+        return box;
+    }
+    case Kind::ProgressBar:
+        return new ProgressBar(parent);
+    }
+    return nullptr;
+}
+
+bool sizesItself(const ControlRow &row)
+{
+    return (row.kind == Kind::Label && row.autoSize) || row.kind == Kind::StaticText;
+}
+
+} // namespace
+
+QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRow> rows)
+{
+    QHash<QString, QWidget *> controls;
+    QHash<QString, QPoint> origins; // where a parent's children are measured from
+    QWidget *previousTabStop = nullptr;
+    for (const ControlRow &row : rows) {
+        const QString parentName = row.parent ? QString::fromUtf8(row.parent) : QString();
+        QWidget *parent = row.parent ? controls.value(parentName) : area;
+        Q_ASSERT(parent);
+
+        QWidget *control = createControl(row, parent);
+        control->setObjectName(QString::fromUtf8(row.name));
+        control->setFont(makeFont(row.font));
+        QPalette palette = control->palette();
+        if (row.fontColour.isValid()) {
+            // A disabled button shows the desktop's grey text. Nothing else is ever disabled on
+            // its own: when a whole window is, its texts stay as they were.
+            const bool button = row.kind == Kind::PushButton || row.kind == Kind::BitButton;
+            for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+                if (button && group == QPalette::Disabled)
+                    continue;
+                for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                    palette.setColor(group, role, row.fontColour);
+            }
+        }
+        if (row.colour.isValid() && row.kind != Kind::Gauge) {
+            palette.setColor(QPalette::Window, row.colour);
+            palette.setColor(QPalette::Base, row.colour);
+        }
+        control->setPalette(palette);
+
+        const QPoint origin = origins.value(parentName);
+        if (sizesItself(row)) {
+            // Refit now that the font is final, keeping the top-left corner.
+            control->move(row.geometry.topLeft() + origin);
+            if (auto *label = qobject_cast<Label *>(control))
+                label->setCaption(label->text());
+            else if (auto *staticText = qobject_cast<StaticText *>(control))
+                staticText->setCaption(staticText->text());
+        } else {
+            control->setGeometry(row.geometry.translated(origin));
+        }
+        control->setEnabled(row.enabled);
+        control->setCursor(row.cursor);
+        if (row.kind == Kind::Panel && row.panel.singleBorder)
+            origins.insert(QString::fromUtf8(row.name), QPoint(2, 2));
+
+        if (control->focusPolicy() != Qt::NoFocus) {
+            if (previousTabStop)
+                QWidget::setTabOrder(previousTabStop, control);
+            previousTabStop = control;
+        }
+        controls.insert(control->objectName(), control);
+    }
+    return controls;
+}
+
+void setWindowLook(QWidget *window, const QColor &background, const FontSpec &font)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, background);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setFont(makeFont(font));
+}
+
+void centreOnDesktop(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->virtualGeometry();
+    const QSize size = window->frameGeometry().size();
+    const int left = std::max(0, (desktop.width() - size.width()) / 2);
+    const int top = std::max(0, (desktop.height() - size.height()) / 2);
+    window->move(desktop.left() + left, desktop.top() + top);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "widgets/fonts.h"
+#include "widgets/panel.h"
+
+#include <QColor>
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <span>
+
+class QWidget;
+
+// One row of a window's control table: everything a control starts with.
+enum class Kind { Bevel, Label, Gauge, Panel, Memo, StaticText, PushButton, BitButton, GroupBox, ProgressBar };
+
+struct PanelLook {
+    BevelKind outer = BevelKind::Raised;
+    BevelKind inner = BevelKind::None;
+    int bevelWidth = 1;
+    int borderWidth = 0;
+    bool singleBorder = false; // a sunken 2-px edge; children sit inside it
+};
+
+struct ControlRow {
+    const char *name = "";
+    Kind kind = Kind::Panel;
+    const char *parent = nullptr; // nullptr: the window's control area
+    QRect geometry;
+    bool enabled = true;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    const char *text = nullptr; // UTF-8; memo lines are separated by '\n'
+    FontSpec font;
+    QColor fontColour;
+    QColor colour;     // background, panel, group box or gauge bar colour
+    QColor backColour; // gauge back colour
+    Qt::Alignment alignment = Qt::AlignLeft;
+    PanelLook panel;
+    bool autoSize = false;
+};
+
+// Creates the controls in table order (which is also their stacking and tab order) on area,
+// names each after its row and returns them by name.
+QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRow> rows);
+
+// Fixed-size window settings shared by the three windows.
+void setWindowLook(QWidget *window, const QColor &background, const FontSpec &font);
+
+// Places a window centred on the whole desktop (all screens), never above or left of it.
+void centreOnDesktop(QWidget *window);

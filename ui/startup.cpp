@@ -1,0 +1,56 @@
+#include "startup.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "errorbox.h"
+#include "layout.h"
+#include "windowfocus.h"
+
+#include "quiz/apptitle.h"
+
+#include <QApplication>
+
+void createWindows()
+{
+    setApplicationTitle(QString::fromStdString(
+        quiz::applicationTitleFor(QCoreApplication::applicationFilePath().toStdString())));
+    QGuiApplication::setApplicationDisplayName(applicationTitle());
+
+    Form1 = new TForm1;
+    runGuarded([] { Form1->FormCreate(); });
+    centreOnDesktop(Form1);
+    Form1->show();
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+
+    WindowFocus &focus = WindowFocus::instance();
+    focus.clear();
+    focus.addWindow(Form1);
+    focus.addWindow(Form2);
+    focus.addWindow(Form3);
+}
+
+void destroyWindows()
+{
+    for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2),
+                            static_cast<QWidget *>(Form3)}) {
+        if (window)
+            window->hide();
+    }
+    WindowFocus::instance().clear();
+    delete Form3;
+    delete Form2;
+    delete Form1;
+    Form3 = nullptr;
+    Form2 = nullptr;
+    Form1 = nullptr;
+}
+
+int runProgram()
+{
+    createWindows();
+    QCoreApplication::exec();
+    destroyWindows();
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "windowfocus.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+WindowFocus::WindowFocus()
+{
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &WindowFocus::focusMovedTo);
+}
+
+WindowFocus &WindowFocus::instance()
+{
+    static WindowFocus focus;
+    return focus;
+}
+
+void WindowFocus::addWindow(QWidget *window)
+{
+    m_windows.append(window);
+    window->installEventFilter(this);
+}
+
+void WindowFocus::clear()
+{
+    for (const QPointer<QWidget> &window : std::as_const(m_windows)) {
+        if (window)
+            window->removeEventFilter(this);
+    }
+    m_windows.clear();
+    m_recent.clear();
+    m_last = nullptr;
+}
+
+void WindowFocus::showWindow(QWidget *window)
+{
+    if (window->isVisible())
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    // The desktop activates the window later; the program counts it as active at once.
+    enter(window);
+}
+
+void WindowFocus::focusMovedTo(QWindow *focusWindow)
+{
+    if (!focusWindow)
+        return; // another program or none: what was last stays last
+    for (const QPointer<QWidget> &window : std::as_const(m_windows)) {
+        if (window && window->windowHandle() == focusWindow) {
+            // Late news of a window hidden meanwhile: it no longer has the focus.
+            if (window->isVisible())
+                enter(window);
+            return;
+        }
+    }
+    // A message box or a dialog of the program: it does not count as a window left.
+}
+
+bool WindowFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched == m_last)
+        passFocusOn(m_last);
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowFocus::passFocusOn(QWidget *hidden)
+{
+    for (const QPointer<QWidget> &window : std::as_const(m_recent)) {
+        if (window && window != hidden && window->isVisible() && window->isEnabled()) {
+            window->activateWindow();
+            enter(window);
+            return;
+        }
+    }
+}
+
+void WindowFocus::enter(QWidget *window)
+{
+    m_recent.removeAll(window);
+    m_recent.prepend(window);
+    if (m_last == window)
+        return;
+    m_last = window;
+    emit entered(window);
+}

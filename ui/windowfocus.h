@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWindow;
+class QWidget;
+
+// Follows which of the program's own windows last held the input focus. A window counts as
+// entered only when the focus comes to it from another of these windows or from none: coming
+// back from another program, from a minimised state or from an error box does not count.
+// When the active one is hidden, the most recent other one that is shown and enabled takes over.
+class WindowFocus : public QObject {
+    Q_OBJECT
+public:
+    static WindowFocus &instance();
+
+    void addWindow(QWidget *window);
+    void clear();
+
+    // Shows a window of the program modeless: nothing happens when it is already shown;
+    // otherwise it appears where it was and becomes the active window.
+    void showWindow(QWidget *window);
+
+    // The focus of the application moved to this window (nullptr: to none of the program's).
+    void focusMovedTo(QWindow *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void entered(QWidget *window);
+
+private:
+    WindowFocus();
+    void enter(QWidget *window);
+    void passFocusOn(QWidget *hidden);
+
+    QList<QPointer<QWidget>> m_windows;
+    QList<QPointer<QWidget>> m_recent; // most recently entered first
+    QPointer<QWidget> m_last;          // the program's window that held the focus last
+};
