@@ -15,7 +15,8 @@ void createWindows()
 {
     setApplicationTitle(QString::fromStdString(
         quiz::applicationTitleFor(QCoreApplication::applicationFilePath().toStdString())));
-    QGuiApplication::setApplicationDisplayName(applicationTitle());
+    // Not the display name: Qt would append that to every window's caption.
+    QCoreApplication::setApplicationName(applicationTitle());
 
     Form1 = new TForm1;
     runGuarded([] { Form1->FormCreate(); });
