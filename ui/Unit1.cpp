@@ -264,18 +264,18 @@ void TForm1::Button5Click()
     Button5->setText(QStringLiteral("<<< Наступне питання >>>"));
     Button5->setEnabled(false);
 
-    const std::optional<quiz::DrawnQuestion> drawn = quiz::drawQuestion(Bank, Run, Pick);
-    Panel7->setCaption(QString::number(drawn->ordinal));
-    if (drawn->last) {
+    const quiz::DrawnQuestion drawn = quiz::drawQuestion(Bank, Run, Pick).value();
+    Panel7->setCaption(QString::number(drawn.ordinal));
+    if (drawn.last) {
         Button5->setEnabled(false);
         BitBtn1->setEnabled(false);
         if (Form3)
             Form3->setEnabled(true);
     }
-    Memo1->appendLine(fromTestText(drawn->text));
+    Memo1->appendLine(fromTestText(drawn.text));
     const auto buttons = answerButtons();
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->setText(fromTestText(drawn->choices[i]));
+        buttons[i]->setText(fromTestText(drawn.choices[i]));
 }
 
 void TForm1::answer(int answerNumber)
