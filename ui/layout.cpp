@@ -118,12 +118,7 @@ QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRo
 
         const QPoint origin = origins.value(parentName);
         if (sizesItself(row)) {
-            // Refit now that the font is final, keeping the top-left corner.
-            control->move(row.geometry.topLeft() + origin);
-            if (auto *label = qobject_cast<Label *>(control))
-                label->setCaption(label->text());
-            else if (auto *staticText = qobject_cast<StaticText *>(control))
-                staticText->setCaption(staticText->text());
+            control->move(row.geometry.topLeft() + origin); // its size follows its text and font
         } else {
             control->setGeometry(row.geometry.translated(origin));
         }
