@@ -112,14 +112,6 @@ constexpr Verdicts verdicts[quiz::ChoicesPerQuestion] = {
 constexpr QSize controlArea{769, 497};
 constexpr int band = 10;
 
-template <typename T>
-T *control(const QHash<QString, QWidget *> &controls, const char *name)
-{
-    auto *widget = qobject_cast<T *>(controls.value(QString::fromUtf8(name)));
-    Q_ASSERT(widget);
-    return widget;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)

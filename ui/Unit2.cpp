@@ -56,9 +56,9 @@ TForm2::TForm2(QWidget *parent)
     move(firstPosition); // afterwards it stays wherever the pupil leaves it
 
     const auto controls = buildControls(this, controlTable);
-    GroupBox1 = qobject_cast<GroupBox *>(controls.value(QStringLiteral("GroupBox1")));
-    Memo1 = qobject_cast<Memo *>(controls.value(QStringLiteral("Memo1")));
-    GroupBox2 = qobject_cast<GroupBox *>(controls.value(QStringLiteral("GroupBox2")));
-    Memo2 = qobject_cast<Memo *>(controls.value(QStringLiteral("Memo2")));
+    GroupBox1 = control<GroupBox>(controls, "GroupBox1");
+    Memo1 = control<Memo>(controls, "Memo1");
+    GroupBox2 = control<GroupBox>(controls, "GroupBox2");
+    Memo2 = control<Memo>(controls, "Memo2");
     Memo1->setFocus();
 }

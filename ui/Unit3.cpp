@@ -47,11 +47,11 @@ TForm3::TForm3(QWidget *parent)
     centreOnDesktop(this);
 
     const auto controls = buildControls(this, controlTable);
-    GroupBox1 = qobject_cast<GroupBox *>(controls.value(QStringLiteral("GroupBox1")));
-    Panel1 = qobject_cast<Panel *>(controls.value(QStringLiteral("Panel1")));
-    GroupBox2 = qobject_cast<GroupBox *>(controls.value(QStringLiteral("GroupBox2")));
-    Memo2 = qobject_cast<Memo *>(controls.value(QStringLiteral("Memo2")));
-    BitBtn1 = qobject_cast<BitButton *>(controls.value(QStringLiteral("BitBtn1")));
+    GroupBox1 = control<GroupBox>(controls, "GroupBox1");
+    Panel1 = control<Panel>(controls, "Panel1");
+    GroupBox2 = control<GroupBox>(controls, "GroupBox2");
+    Memo2 = control<Memo>(controls, "Memo2");
+    BitBtn1 = control<BitButton>(controls, "BitBtn1");
     BitBtn1->setGlyph(pictures::smileyPicture());
     Memo2->setFocus();
 

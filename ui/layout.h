@@ -7,9 +7,9 @@
 #include <QHash>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <span>
 
-class QWidget;
 
 // One row of a window's control table: everything a control starts with.
 enum class Kind { Bevel, Label, Gauge, Panel, Memo, StaticText, PushButton, BitButton, GroupBox, ProgressBar };
@@ -42,6 +42,15 @@ struct ControlRow {
 // Creates the controls in table order (which is also their stacking and tab order) on area,
 // names each after its row and returns them by name.
 QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRow> rows);
+
+// One of the built controls, by name and kind.
+template <typename T>
+T *control(const QHash<QString, QWidget *> &controls, const char *name)
+{
+    auto *widget = qobject_cast<T *>(controls.value(QString::fromUtf8(name)));
+    Q_ASSERT(widget);
+    return widget;
+}
 
 // Fixed-size window settings shared by the three windows.
 void setWindowLook(QWidget *window, const QColor &background, const FontSpec &font);
