@@ -1,0 +1,185 @@
+#include "check.h"
+
+#include "exitstatus.h"
+#include "test_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using checker::Fault;
+using checker::Finding;
+using checker::testing::Members;
+using quiz::testing::TempFolder;
+using namespace std::string_literals;
+
+std::string repeated(const std::string &line, int count)
+{
+    std::string bytes;
+    for (int n = 0; n < count; ++n)
+        bytes += line;
+    return bytes;
+}
+
+struct FaultRow {
+    const char *name;
+    std::function<void(Members &)> change;
+    const char *file;
+    std::int32_t line;
+    Fault fault;
+    int status;
+    const char *box = nullptr; // the error box's text when the program's load fails here
+};
+
+const FaultRow FaultRows[] = {
+    {"KeyAboveFive", [](Members &m) { m.kod = "3\r\n7\r\n"; }, "kod.txt", 2, Fault::KeyOutOfRange, 1},
+    {"KeyZeroInHex", [](Members &m) { m.kod = "$0\r\n1\r\n"; }, "kod.txt", 1, Fault::KeyOutOfRange, 1},
+    {"KeyMissing", [](Members &m) { m.kod = "3\r\n"; }, "kod.txt", 2, Fault::KeyMissing, 1},
+    {"NoKeyAtAll", [](Members &m) { m.kod = ""; }, "kod.txt", 1, Fault::KeyMissing, 1},
+    {"AnswerLinesMissing", [](Members &m) { m.otv = checker::testing::crlfLines("A", 8); }, "otv.txt", 9,
+     Fault::AnswersMissing, 1},
+    {"KeyFileTooLong", [](Members &m) { m.kod = "3\r\n1\r\n2\r\n"; }, "kod.txt", 3, Fault::KeyExtra, 1},
+    {"AnswerFileTooLong", [](Members &m) { m.otv = checker::testing::crlfLines("A", 11); }, "otv.txt", 11,
+     Fault::AnswersExtra, 1},
+    {"QuestionInUtf8", [](Members &m) { m.vop = "Q1\r\n" + checker::testing::QuestionUtf8 + "2\r\n"; }, "vop.txt", 2,
+     Fault::Utf8Text, 1},
+    {"TitleInUtf8", [](Members &m) { m.title = "Тест\r\n"s; }, "test.tst", 1, Fault::Utf8Text, 1},
+    {"KeyFileWithByteOrderMark", [](Members &m) { m.kod = "\xEF\xBB\xBF" "3\r\n1\r\n"s; }, "kod.txt", 1,
+     Fault::Utf8Text, 2, "'\xD0\xBF\xC2\xBB\xD1\x97" "3' is not a valid integer value."},
+    {"AnswersEndInLfAlone", [](Members &m) { m.otv = repeated("A\n", 10); }, "otv.txt", 1, Fault::LoneLineFeed, 1},
+    {"KeysEndInLfAlone", [](Members &m) { m.kod = "3\n1\n"; }, "kod.txt", 1, Fault::LoneLineFeed, 2,
+     "'3\n1\n' is not a valid integer value."},
+    {"EmptyLineAtEndOfKeys", [](Members &m) { m.kod = "3\r\n1\r\n\r\n"; }, "kod.txt", 3, Fault::KeyEmptyAtEnd, 2,
+     "'' is not a valid integer value."},
+    {"EmptyLineAmongKeys", [](Members &m) { m.kod = "3\r\n\r\n1\r\n"; }, "kod.txt", 2, Fault::KeyEmpty, 2,
+     "'' is not a valid integer value."},
+    {"BlankAfterKey", [](Members &m) { m.kod = "3 \r\n1\r\n"; }, "kod.txt", 1, Fault::KeyBlanks, 2,
+     "'3 ' is not a valid integer value."},
+    {"TabBeforeKey", [](Members &m) { m.kod = "3\r\n\t1\r\n"; }, "kod.txt", 2, Fault::KeyBlanks, 2,
+     "'\t1' is not a valid integer value."},
+    {"SpacesBeforeKey", [](Members &m) { m.kod = "3\r\n  1\r\n"; }, "kod.txt", 2, Fault::KeyLeadingSpaces, 1},
+    {"KeyNotANumber", [](Members &m) { m.kod = "3\r\n\xEE\xE4\xE8\xED\r\n"s; }, "kod.txt", 2, Fault::KeyNotANumber, 2,
+     "'один' is not a valid integer value."},
+    {"DuplicateQuestion", [](Members &m) { m.vop = "Q\r\nQ\r\n"; }, "vop.txt", 2, Fault::DuplicateQuestion, 1},
+    {"EmptyQuestion",
+     [](Members &m) {
+         m.vop = "Q1\r\n\r\nQ3\r\n";
+         m.kod = "1\r\n1\r\n1\r\n";
+         m.otv = checker::testing::crlfLines("A", 15);
+     },
+     "vop.txt", 2, Fault::EmptyQuestion, 2, "Порожнє питання в рядку 2 файлу vop.txt."},
+    {"NoQuestions",
+     [](Members &m) {
+         m.vop = "";
+         m.kod = "";
+         m.otv = "";
+     },
+     "vop.txt", 0, Fault::NoQuestions, 1},
+    {"TitleFileMissing", [](Members &m) { m.title.reset(); }, "test.tst", 0, Fault::CannotRead, 2, "File not found."},
+    {"KeyFileMissing", [](Members &m) { m.kod.reset(); }, "kod.txt", 0, Fault::CannotRead, 2, "File not found."},
+    {"QuestionFileMissing", [](Members &m) { m.vop.reset(); }, "vop.txt", 0, Fault::CannotRead, 2, "File not found."},
+    {"AnswerFileMissing", [](Members &m) { m.otv.reset(); }, "otv.txt", 0, Fault::CannotRead, 2, "File not found."},
+    {"FortyOneKeys", [](Members &m) { m.kod = repeated("1\r\n", 41); }, "kod.txt", 41, Fault::TooManyLines, 2,
+     "Файл kod.txt містить більше 40 ключів."},
+    {"FortyOneQuestions", [](Members &m) { m.vop = checker::testing::crlfLines("Q", 41); }, "vop.txt", 41,
+     Fault::TooManyLines, 2, "Файл vop.txt містить більше 40 питань."},
+    {"TwoHundredAndOneAnswers", [](Members &m) { m.otv = checker::testing::crlfLines("A", 201); }, "otv.txt", 201,
+     Fault::TooManyLines, 2, "Файл otv.txt містить більше 200 рядків відповідей."},
+};
+
+void PrintTo(const FaultRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class FaultFound : public ::testing::TestWithParam<FaultRow> {};
+
+TEST_P(FaultFound, NamesFileLineAndFault)
+{
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    Members members;
+    row.change(members);
+    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+
+    const auto found = std::find_if(result.findings.begin(), result.findings.end(), [&row](const Finding &f) {
+        return f.file == row.file && f.line == row.line && f.fault == row.fault;
+    });
+    EXPECT_NE(found, result.findings.end()) << "no such finding among " << result.findings.size();
+    EXPECT_EQ(checker::exitStatusOf(result), row.status);
+
+    // The checker's own reading must stop where the program's loader does, with its message.
+    EXPECT_EQ(result.loadFailure.value_or("(loads)"), row.box ? row.box : "(loads)");
+    const Finding *stopper = checker::loadStopper(result);
+    EXPECT_EQ(stopper != nullptr, result.loadFailure.has_value());
+    if (row.box != nullptr && checker::stopsLoad(row.fault)) {
+        EXPECT_EQ(stopper, &*found);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FaultFound, ::testing::ValuesIn(FaultRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(CheckTest, CleanFolderHasNoFindings)
+{
+    const TempFolder scratch;
+    const auto result = checker::checkTest(checker::testing::writeTest(scratch, {}));
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_FALSE(result.loadFailure);
+    EXPECT_EQ(checker::exitStatusOf(result), checker::Clean);
+    EXPECT_EQ(result.load.title, "\xD2\xE5\xF1\xF2");
+    EXPECT_EQ(result.load.questionCount, 2);
+}
+
+TEST(CheckTest, SampleTestIsClean)
+{
+    const auto result = checker::checkTest(KVARTOL_SAMPLE_DIR "/heohrafiia.tst");
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_EQ(checker::exitStatusOf(result), checker::Clean);
+    EXPECT_EQ(result.load.questionCount, 12);
+}
+
+TEST(CheckTest, LoadStopsAtFirstFileInLoadOrder)
+{
+    // The question file's fault comes first in the listing of files, but the keys are read first.
+    const TempFolder scratch;
+    Members members;
+    members.vop = "Q1\r\n\r\nQ3\r\n";
+    members.kod = "1\r\nx\r\n \r\n";
+    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    ASSERT_NE(checker::loadStopper(result), nullptr);
+    EXPECT_EQ(checker::loadStopper(result)->file, "kod.txt");
+    EXPECT_EQ(checker::loadStopper(result)->line, 2);
+    EXPECT_EQ(result.loadFailure, "'x' is not a valid integer value.");
+    const auto stops = std::count_if(result.findings.begin(), result.findings.end(),
+                                     [](const Finding &f) { return checker::stopsLoad(f.fault); });
+    EXPECT_EQ(stops, 3); // the key, the blank last key line, the empty question
+}
+
+TEST(CheckTest, WholeFileInUtf8IsOneRunOfLines)
+{
+    const TempFolder scratch;
+    Members members;
+    members.vop = checker::testing::crlfLines(checker::testing::QuestionUtf8, 2);
+    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].fault, Fault::Utf8Text);
+    EXPECT_EQ(result.findings[0].line, 1);
+    EXPECT_EQ(result.findings[0].lastLine, 2);
+}
+
+TEST(CheckTest, LoadFailureLeavesTitleAndSecondCaptionAsShown)
+{
+    const TempFolder scratch;
+    Members members;
+    members.kod.reset();
+    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    EXPECT_TRUE(result.load.titleHadLines);
+    EXPECT_FALSE(result.load.questionsCounted);
+    EXPECT_EQ(result.load.secondCaption, "8 \xEA\xEB\xE0\xF1");
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "fixplan.h"
+
+#include "check.h"
+#include "cli.h"
+#include "exitstatus.h"
+#include "test_folder.h"
+
+#include "quiz/loader.h"
+#include "quiz/testbank.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using checker::ChangeKind;
+using checker::testing::Members;
+using quiz::testing::TempFolder;
+using namespace std::string_literals;
+
+struct FixRow {
+    const char *name;
+    std::string file; // the member changed, and the one compared afterwards
+    std::string before;
+    std::string after;
+    std::vector<std::tuple<std::int32_t, std::int32_t, ChangeKind>> changes; // line, last line, kind
+};
+
+const FixRow FixRows[] = {
+    {"BlankAfterKey", "kod.txt", "3 \r\n1\r\n", "3\r\n1\r\n", {{1, 1, ChangeKind::KeyBlanksRemoved}}},
+    {"BlanksAroundKey", "kod.txt", "3\r\n \t1  \r\n", "3\r\n1\r\n", {{2, 2, ChangeKind::KeyBlanksRemoved}}},
+    {"EmptyLinesAtEndOfKeys", "kod.txt", "3\r\n1\r\n\r\n  \r\n", "3\r\n1\r\n",
+     {{3, 4, ChangeKind::EmptyKeyLineRemoved}}},
+    {"KeysWithLfAlone", "kod.txt", "3\n1\n", "3\r\n1\r\n", {{1, 2, ChangeKind::LineEndFromLf}}},
+    {"KeysWithLfAloneAndEmptyLineAtEnd", "kod.txt", "3\n1\n\n", "3\r\n1\r\n",
+     {{1, 2, ChangeKind::LineEndFromLf}, {3, 3, ChangeKind::EmptyKeyLineRemoved}}},
+    {"KeysWithByteOrderMark", "kod.txt", "\xEF\xBB\xBF" "3\r\n1\r\n"s, "3\r\n1\r\n", {{1, 1, ChangeKind::Recoded}}},
+    {"CrAloneAndNoBreakAtEnd", "vop.txt", "Q1\rQ2", "Q1\r\nQ2", {{1, 1, ChangeKind::LineEndFromCr}}},
+    {"QuestionsInUtf8", "vop.txt", checker::testing::crlfLines(checker::testing::QuestionUtf8, 2),
+     checker::testing::crlfLines(checker::testing::Question, 2), {{1, 2, ChangeKind::Recoded}}},
+    {"OneLineInUtf8", "vop.txt", "Q1\r\n" + checker::testing::QuestionUtf8 + "2\n",
+     "Q1\r\n" + checker::testing::Question + "2\r\n",
+     {{2, 2, ChangeKind::Recoded}, {2, 2, ChangeKind::LineEndFromLf}}},
+    // What the program reads as it should stays byte for byte: blanks in questions, Windows-1251
+    // that looks a little like UTF-8, and whatever follows a Ctrl-Z.
+    {"BlanksInQuestionKept", "vop.txt", " Q1 \r\nQ2\t\r\n", " Q1 \r\nQ2\t\r\n", {}},
+    {"Windows1251Kept", "vop.txt", "\xD0\xB3\xE2\xED\xE5\r\nQ2\r\n"s, "\xD0\xB3\xE2\xED\xE5\r\nQ2\r\n"s, {}},
+    {"AfterCtrlZKept", "otv.txt", checker::testing::crlfLines("A", 10) + "\x1A" "x\ny", 
+     checker::testing::crlfLines("A", 10) + "\x1A" "x\ny", {}},
+};
+
+void PrintTo(const FixRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class FixChanges : public ::testing::TestWithParam<FixRow> {};
+
+TEST_P(FixChanges, ChangesOnlyWhatItReports)
+{
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    const auto titleFile = checker::testing::writeTest(scratch, {});
+    scratch.write("test/" + row.file, row.before);
+
+    const auto plan = checker::planFix(titleFile);
+    ASSERT_FALSE(checker::refused(plan));
+    ASSERT_EQ(plan.files.size(), 4u);
+    for (const auto &file : plan.files) {
+        const auto expected = file.name == row.file ? row.after : checker::testing::fileBytes(titleFile.parent_path() / file.name);
+        EXPECT_EQ(file.bytes, expected) << file.name;
+    }
+    std::vector<std::tuple<std::int32_t, std::int32_t, ChangeKind>> changes;
+    for (const auto &c : plan.changes) {
+        EXPECT_EQ(c.file, row.file);
+        changes.emplace_back(c.line, c.lastLine, c.kind);
+    }
+    EXPECT_EQ(changes, row.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FixChanges, ::testing::ValuesIn(FixRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+struct Run {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+Run runChecker(const std::vector<std::string> &args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = checker::runChecker(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A folder with every fault the fixer mends: questions in UTF-8 with LF ends, a key with a
+// blank after it and an empty line after the keys.
+Members fixableMembers()
+{
+    Members members;
+    members.vop = checker::testing::QuestionUtf8 + "1\n" + checker::testing::QuestionUtf8 + "2\n";
+    members.kod = "3 \r\n1\r\n\r\n";
+    return members;
+}
+
+TEST(FixRoundTrip, FixedCopyChecksCleanAndLoads)
+{
+    const TempFolder scratch;
+    const auto titleFile = checker::testing::writeTest(scratch, fixableMembers());
+    const auto source = titleFile.parent_path();
+    const auto outDir = scratch.path() / "fixed";
+    const auto before = checker::testing::fileBytes(source / "vop.txt");
+
+    ASSERT_EQ(checker::exitStatusOf(checker::checkTest(titleFile)), checker::LoadFails);
+    const auto run = runChecker({source.string(), "--fix", outDir.string()});
+    EXPECT_EQ(run.status, checker::Clean) << run.out << run.err;
+    EXPECT_NE(run.out.find("kod.txt, рядок 1: прибрано пробіли біля ключа: «3 » → «3»"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("kod.txt, рядок 3: вилучено порожній рядок"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("vop.txt, рядки 1–2: перекодовано з UTF-8"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("vop.txt, рядки 1–2: кінець рядка LF замінено на CR LF"), std::string::npos) << run.out;
+    EXPECT_EQ(checker::testing::fileBytes(source / "vop.txt"), before) << "the original was changed";
+
+    const auto copy = outDir / checker::testing::TitleName;
+    EXPECT_EQ(checker::exitStatusOf(checker::checkTest(copy)), checker::Clean);
+
+    quiz::TestBank bank;
+    quiz::RunCounters counters;
+    quiz::LoadReport report;
+    {
+        const quiz::testing::InFolder in(outDir);
+        ASSERT_NO_THROW(quiz::loadTest(copy.string(), bank, counters, report));
+    }
+    EXPECT_EQ(bank.QuestionCount, 2);
+    EXPECT_EQ(bank.Questions[2], checker::testing::Question + "2");
+    EXPECT_EQ(bank.Keys[1], 3);
+}
+
+TEST(FixRoundTrip, CopyKeepsWhatTheFixerCannotMendAndSaysSo)
+{
+    const TempFolder scratch;
+    Members members;
+    members.vop = "Q\r\nQ\r\n";
+    const auto titleFile = checker::testing::writeTest(scratch, members);
+    const auto run = runChecker({titleFile.string(), "--fix", (scratch.path() / "fixed").string()});
+    EXPECT_EQ(run.status, checker::WarningsOnly);
+    EXPECT_NE(run.out.find("Змін немає"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("vop.txt, рядок 2: таке саме питання"), std::string::npos) << run.out;
+}
+
+struct RefusalRow {
+    const char *name;
+    std::function<std::filesystem::path(const TempFolder &, const std::filesystem::path &source)> outDir;
+    std::function<void(Members &)> change;
+    const char *says;
+};
+
+const RefusalRow RefusalRows[] = {
+    {"SourceFolder", [](const TempFolder &, const std::filesystem::path &source) { return source; },
+     [](Members &) {}, "це тека самого тесту"},
+    {"SourceFolderByAnotherName",
+     [](const TempFolder &, const std::filesystem::path &source) { return source / ".." / "test" / "."; },
+     [](Members &) {}, "це тека самого тесту"},
+    {"NonEmptyFolder",
+     [](const TempFolder &scratch, const std::filesystem::path &) {
+         checker::testing::writeNested(scratch, "full/note.txt", "x");
+         return scratch.path() / "full";
+     },
+     [](Members &) {}, "уже існує і не порожня"},
+    {"AFile",
+     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x"); },
+     [](Members &) {}, "це файл, а не тека"},
+    {"CharacterWithoutWindows1251Form",
+     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
+     [](Members &m) { m.vop = "Q1\r\nЧи 2 ≤ 3?\r\n"; }, "vop.txt, рядок 2, символ 6: «≤» (U+2264) не має форми"},
+};
+
+void PrintTo(const RefusalRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class FixRefused : public ::testing::TestWithParam<RefusalRow> {};
+
+TEST_P(FixRefused, WritesNothingAndSaysWhy)
+{
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    Members members;
+    row.change(members);
+    const auto titleFile = checker::testing::writeTest(scratch, members);
+    const auto source = titleFile.parent_path();
+    const auto outDir = row.outDir(scratch, source);
+    const bool existed = std::filesystem::exists(outDir);
+    const auto sourceFiles = std::distance(std::filesystem::directory_iterator(source), {});
+
+    const auto run = runChecker({source.string(), "--fix", outDir.string()});
+    EXPECT_EQ(run.status, checker::NotDone);
+    EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::exists(outDir), existed);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(source), {}), sourceFiles);
+    EXPECT_EQ(checker::testing::fileBytes(source / "vop.txt"), *members.vop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FixRefused, ::testing::ValuesIn(RefusalRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(FixCopy, WritesIntoAnExistingEmptyFolder)
+{
+    const TempFolder scratch;
+    const auto titleFile = checker::testing::writeTest(scratch, {});
+    std::filesystem::create_directories(scratch.path() / "empty");
+    const auto run = runChecker({titleFile.string(), "--fix", (scratch.path() / "empty").string()});
+    EXPECT_EQ(run.status, checker::Clean) << run.err;
+    EXPECT_EQ(checker::testing::fileBytes(scratch.path() / "empty" / "kod.txt"), "3\r\n1\r\n");
+}
+
+} // namespace

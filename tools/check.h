@@ -1,0 +1,30 @@
+#pragma once
+
+#include "finding.h"
+
+#include "quiz/loader.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace checker {
+
+struct CheckResult {
+    std::filesystem::path titleFile;
+    quiz::LoadReport load;                 // what the main window would show
+    std::optional<std::string> loadFailure; // the error box's text when the load fails
+    std::vector<Finding> findings;         // file by file in load order, then by line
+};
+
+// Loads the test with the program's own loader, then looks through every file for what stops
+// that load or spoils the test. Works in the title file's folder for the time of the load.
+CheckResult checkTest(const std::filesystem::path &titleFile);
+
+// The finding at which the program's load stops, if any.
+const Finding *loadStopper(const CheckResult &result);
+
+int exitStatusOf(const CheckResult &result);
+
+} // namespace checker

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace checker {
+
+// The data files' names are fixed; the loader opens them by these bare names.
+inline constexpr const char *KeyFile = "kod.txt";
+inline constexpr const char *QuestionFile = "vop.txt";
+inline constexpr const char *AnswerFile = "otv.txt";
+
+// One member of the folder as the program reads it: lines from the core's reader, or the
+// message the program shows when it cannot read the file.
+struct TestFile {
+    std::string name;
+    std::optional<std::vector<std::string>> lines;
+    std::string readError;
+};
+
+TestFile readTestFile(const std::filesystem::path &folder, const std::string &name);
+
+// The four members in the order the program reads them: title file, keys, questions, answers.
+std::vector<std::string> membersInLoadOrder(const std::filesystem::path &titleFile);
+
+} // namespace checker
