@@ -1,0 +1,100 @@
+// One Button5 press and one answer press on the offscreen platform, through the buttons' signal
+// and as mouse clicks.
+#include "dialog_answerer.h"
+#include "ui_benchmarks.h"
+
+#include "ui/Unit1.h"
+#include "ui/startup.h"
+#include "ui/widgets/gauge.h"
+#include "ui/widgets/progressbar.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+// Puts the main window back to just after the load. Cheaper than making it anew and, unlike
+// the last answer, it never opens the results window.
+void restart(const quiz::TestBank &loaded)
+{
+    Form1->Bank = loaded;
+    Form1->Run = {};
+    Form1->ProgressBar1->setPosition(0);
+    Form1->Gauge1->setProgress(0);
+    Form1->Gauge2->setProgress(0);
+}
+
+// How a press reaches the button, from the handler alone to a mouse click painted on screen.
+enum class Press { Signal, MouseClick, MouseClickPainted };
+
+void press(QPushButton *button, Press how)
+{
+    if (how == Press::Signal) {
+        button->click();
+        return;
+    }
+    QTest::mouseClick(button, Qt::LeftButton); // a button repaints itself as it goes down and up
+    if (how == Press::MouseClickPainted)
+        QCoreApplication::processEvents(); // the window's own update of what the handler changed
+}
+
+void pressPairs(benchmark::State &state, const std::filesystem::path &title, Press how)
+{
+    const QString startDir = QDir::currentPath();
+    {
+        const DialogAnswerer answerer(QString::fromStdString(title.string()));
+        createWindows();
+        QCoreApplication::processEvents();
+        if (answerer.errorBoxes() != 0) {
+            state.SkipWithError("the test did not load");
+            destroyWindows();
+            QDir::setCurrent(startDir);
+            return;
+        }
+    }
+    const quiz::TestBank loaded = Form1->Bank;
+    // The last question is left out: its answer ends the run.
+    const int pairsPerRun = loaded.QuestionCount - 1;
+    int pairs = 0;
+    for (auto _ : state) {
+        if (pairs == pairsPerRun) {
+            state.PauseTiming();
+            restart(loaded);
+            pairs = 0;
+            state.ResumeTiming();
+        }
+        press(Form1->Button5, how);
+        press(Form1->Button1, how);
+        ++pairs;
+    }
+    if (Form1->Run.AskedCount == 0)
+        state.SkipWithError("the presses did not reach the handlers");
+    destroyWindows();
+    QDir::setCurrent(startDir);
+}
+
+} // namespace
+
+void registerPressBenchmarks(const std::filesystem::path &title)
+{
+    const std::pair<const char *, Press> ways[] = {
+        {"pressPair/signal", Press::Signal},
+        {"pressPair/mouseClick", Press::MouseClick},
+        {"pressPair/mouseClickPainted", Press::MouseClickPainted},
+    };
+    for (const auto &[name, how] : ways) {
+        benchmark::RegisterBenchmark(name, [title, how = how](benchmark::State &state) {
+            pressPairs(state, title, how);
+        })->UseRealTime()->Unit(benchmark::kMicrosecond);
+    }
+}
+
+} // namespace bench
