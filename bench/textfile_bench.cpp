@@ -1,5 +1,5 @@
 // The line splitters beside the least any of them must do: one memchr pass for the CRs.
-// readLines copies every line into a string of its own; LineReader hands out views.
+// readLines collects every line's view into a vector; LineReader hands them out one at a time.
 #include "core_benchmarks.h"
 
 #include "quiz/textfile.h"

@@ -83,7 +83,10 @@ bool isUtf8(std::string_view text)
 
 Lines linesOf(const std::optional<std::string> &file)
 {
-    return file ? quiz::readLines(*file) : Lines{};
+    if (!file)
+        return {};
+    const auto lines = quiz::readLines(*file);
+    return {lines.begin(), lines.end()};
 }
 
 // Line n (1-based) of a file, or nothing past its end.

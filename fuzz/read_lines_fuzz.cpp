@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string bareCr;
     std::string crLf;
     for (const auto &line : lines) {
-        check(line.find('\r') == std::string::npos, "a line holds a CR");
-        check(line.find('\x1A') == std::string::npos, "a line holds a Ctrl-Z");
-        bareCr += line + '\r';
-        crLf += line + "\r\n";
+        check(line.find('\r') == std::string_view::npos, "a line holds a CR");
+        check(line.find('\x1A') == std::string_view::npos, "a line holds a Ctrl-Z");
+        bareCr.append(line) += '\r';
+        crLf.append(line) += "\r\n";
     }
 
     // Every line got a break above; the file's own last line may have had none.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quiz {
@@ -41,23 +42,45 @@ std::string ioErrorMessage(int systemError)
 
 namespace {
 
+std::string notAFileMessage(const std::string &path)
+{
+    return "Файл " + path + " не є звичайним файлом";
+}
+
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::string &path)
     {
+        // Non-blocking, so that a FIFO without a writer opens at once and can be refused; and no
+        // terminal named here may become the controlling one.
         do {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0)
+        if (fd_ < 0) {
+            if (errno == ENXIO) // a socket, or a device with nothing behind it
+                throw Error(notAFileMessage(path));
             throw Error(ioErrorMessage(errno));
+        }
     }
     ~ReadOnlyFile() { ::close(fd_); } // nothing was written, so a failed close loses nothing
     ReadOnlyFile(const ReadOnlyFile &) = delete;
     ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
 
-    std::string readAll() const
+    struct stat status() const
+    {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0)
+            throw Error(ioErrorMessage(errno));
+        return status;
+    }
+
+    // expectedSize saves regrowing the buffer, which would need half as much memory again while
+    // the last copy is made; the loop still reads on past it, for a file that grew meanwhile or
+    // tells no size (procfs).
+    std::string readAll(std::size_t expectedSize) const
     {
         std::string bytes;
+        bytes.reserve(expectedSize);
         std::array<char, 64 * 1024> chunk{};
         for (;;) {
             const ssize_t got = ::read(fd_, chunk.data(), chunk.size());
@@ -80,7 +103,15 @@ private:
 
 std::string readFileBytes(const std::string &path)
 {
-    return ReadOnlyFile(path).readAll();
+    const ReadOnlyFile file(path);
+    const auto status = file.status();
+    // A FIFO or a device could block or never end, so only a regular file is read; a directory
+    // keeps the message it has always had.
+    if (S_ISDIR(status.st_mode))
+        throw Error(ioErrorMessage(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        throw Error(notAFileMessage(path));
+    return file.readAll(static_cast<std::size_t>(status.st_size));
 }
 
 } // namespace quiz

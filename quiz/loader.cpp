@@ -5,8 +5,8 @@
 #include "filebytes.h"
 #include "textfile.h"
 
+#include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace quiz {
 
@@ -16,10 +16,8 @@ constexpr const char *KeyFile = "kod.txt";
 constexpr const char *QuestionFile = "vop.txt";
 constexpr const char *AnswerFile = "otv.txt";
 
-std::vector<std::string> linesOf(const std::string &path)
-{
-    return readLines(readFileBytes(path));
-}
+// Every file's lines are walked, not collected: the bank keeps only what fits its arrays, so a
+// file of millions of lines costs no more than its bytes.
 
 // Refusing a file that is too long keeps the arrays' bounds and tells the teacher why.
 Error tooManyLines(const char *file, std::int32_t limit, const char *what)
@@ -27,53 +25,78 @@ Error tooManyLines(const char *file, std::int32_t limit, const char *what)
     return Error(std::string("Файл ") + file + " містить більше " + std::to_string(limit) + " " + what);
 }
 
+// The line as the teacher reads it in the message. A NUL would cut the message short wherever it
+// is shown as a C string (the rest of the sentence lost), so it is shown by its symbol; a key line
+// of megabytes is junk, and its start is enough to find it.
+std::string shownLine(std::string_view line)
+{
+    constexpr std::size_t ShownLength = 200;
+    const bool cut = line.size() > ShownLength;
+    std::string shown;
+    for (const char c : cp1251ToUtf8(line.substr(0, ShownLength))) {
+        if (c == '\0')
+            shown += "\u2400";
+        else
+            shown += c;
+    }
+    return cut ? shown + "\u2026" : shown;
+}
+
 void readTitle(const std::string &titlePath, LoadReport &report)
 {
-    const auto lines = linesOf(titlePath);
+    const std::string bytes = readFileBytes(titlePath);
     // Lines come in pairs and the last pair wins; an odd last line leaves the second caption empty.
-    std::string title;
-    std::string second;
-    for (std::size_t i = 0; i < lines.size(); i += 2) {
-        title = lines[i];
-        second = i + 1 < lines.size() ? lines[i + 1] : std::string();
+    std::string_view title;
+    std::string_view second;
+    for (LineReader lines(bytes); !lines.atEnd();) {
+        title = lines.next();
+        second = lines.atEnd() ? std::string_view() : lines.next();
+        report.titleHadLines = true;
     }
     report.titleRead = true;
-    report.titleHadLines = !lines.empty();
-    report.title = std::move(title);
-    report.secondCaption = std::move(second);
+    report.title = title;
+    report.secondCaption = second;
 }
 
 void readKeys(TestBank &bank)
 {
-    const auto lines = linesOf(KeyFile);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto n = static_cast<std::int32_t>(i) + 1;
-        if (n > MaxKeys)
+    const std::string bytes = readFileBytes(KeyFile);
+    std::int32_t n = 0;
+    for (LineReader lines(bytes); !lines.atEnd();) {
+        if (++n > MaxKeys)
             throw tooManyLines(KeyFile, MaxKeys, "ключів");
-        const auto key = toInteger(lines[i]);
+        const auto line = lines.next();
+        const auto key = toInteger(line);
         if (!key)
-            throw Error("'" + cp1251ToUtf8(lines[i]) + "' is not a valid integer value");
+            throw Error("'" + shownLine(line) + "' is not a valid integer value");
         bank.Keys[static_cast<std::size_t>(n)] = *key;
     }
 }
 
 void readQuestions(TestBank &bank, RunCounters &run, LoadReport &report)
 {
-    auto lines = linesOf(QuestionFile);
+    const std::string bytes = readFileBytes(QuestionFile);
     // Blank lines at the end are left over from editing, not questions; one inside the list
-    // could never be drawn, so the teacher is told where it is.
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-
+    // could never be drawn, so the teacher is told where it is. Which it was is known only at
+    // the next question, so the first of a run of blank lines is remembered until then.
+    std::int64_t n = 0; // line number: a file may hold more lines than an int32 counts
+    std::int64_t firstBlank = 0;
     std::int32_t count = 0;
-    for (auto &line : lines) {
-        const std::int32_t n = count + 1;
-        if (n > MaxQuestions)
+    for (LineReader lines(bytes); !lines.atEnd();) {
+        const auto line = lines.next();
+        ++n;
+        if (line.empty()) {
+            if (firstBlank == 0)
+                firstBlank = n;
+            continue;
+        }
+        const auto at = firstBlank != 0 ? firstBlank : n;
+        if (at > MaxQuestions)
             throw tooManyLines(QuestionFile, MaxQuestions, "питань");
-        if (line.empty())
-            throw Error("Порожнє питання в рядку " + std::to_string(n) + " файлу " + QuestionFile);
-        bank.Questions[static_cast<std::size_t>(n)] = std::move(line);
-        count = n;
+        if (firstBlank != 0)
+            throw Error("Порожнє питання в рядку " + std::to_string(firstBlank) + " файлу " + QuestionFile);
+        count = static_cast<std::int32_t>(n);
+        bank.Questions[static_cast<std::size_t>(count)] = line;
     }
     bank.QuestionCount = count;
     report.questionsCounted = true;
@@ -83,13 +106,14 @@ void readQuestions(TestBank &bank, RunCounters &run, LoadReport &report)
 
 void readAnswers(TestBank &bank)
 {
-    const auto lines = linesOf(AnswerFile);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string bytes = readFileBytes(AnswerFile);
+    std::size_t i = 0;
+    for (LineReader lines(bytes); !lines.atEnd(); ++i) {
         if (i >= static_cast<std::size_t>(MaxAnswerLines))
             throw tooManyLines(AnswerFile, MaxAnswerLines, "рядків відповідей");
         const auto question = i / ChoicesPerQuestion + 1;
         const auto choice = i % ChoicesPerQuestion + 1;
-        bank.Answers[question][choice] = lines[i];
+        bank.Answers[question][choice] = lines.next();
     }
 }
 

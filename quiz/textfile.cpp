@@ -1,31 +1,44 @@
 #include "textfile.h"
 
+#include <cstring>
 #include <limits>
 
 namespace quiz {
 
-std::vector<std::string> readLines(std::string_view bytes)
+namespace {
+
+constexpr char EndOfFile = '\x1A';
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
+
+} // namespace
+
+LineReader::LineReader(std::string_view bytes) : bytes_(bytes)
 {
-    constexpr char EndOfFile = '\x1A';
-    constexpr char CarriageReturn = '\r';
-    constexpr char LineFeed = '\n';
+    if (const auto stop = bytes_.find(EndOfFile); stop != std::string_view::npos)
+        bytes_ = bytes_.substr(0, stop);
+}
 
-    if (const auto stop = bytes.find(EndOfFile); stop != std::string_view::npos)
-        bytes = bytes.substr(0, stop);
-
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const auto end = bytes.find(CarriageReturn, pos);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(bytes.substr(pos));
-            break;
-        }
-        lines.emplace_back(bytes.substr(pos, end - pos));
-        pos = end + 1;
-        if (pos < bytes.size() && bytes[pos] == LineFeed)
-            ++pos;
+std::string_view LineReader::next()
+{
+    const auto end = bytes_.find(CarriageReturn, pos_);
+    if (end == std::string_view::npos) {
+        const auto last = bytes_.substr(pos_);
+        pos_ = bytes_.size();
+        return last;
     }
+    const auto line = bytes_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (pos_ < bytes_.size() && bytes_[pos_] == LineFeed)
+        ++pos_;
+    return line;
+}
+
+std::vector<std::string_view> readLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    for (LineReader reader(bytes); !reader.atEnd();)
+        lines.emplace_back(reader.next());
     return lines;
 }
 

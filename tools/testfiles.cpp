@@ -10,7 +10,9 @@ TestFile readTestFile(const std::filesystem::path &folder, const std::string &na
 {
     TestFile file{name, std::nullopt, {}};
     try {
-        file.lines = quiz::readLines(quiz::readFileBytes((folder / name).string()));
+        const std::string bytes = quiz::readFileBytes((folder / name).string());
+        const auto lines = quiz::readLines(bytes);
+        file.lines.emplace(lines.begin(), lines.end());
     } catch (const quiz::Error &e) {
         file.readError = e.what();
     }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace std::string_literals;
@@ -75,11 +77,14 @@ TEST_P(ReadFileBytesFails, WithTheUsersMessage)
         GTEST_SKIP() << "root may read a file without read permission";
     const TempFolder folder;
     const std::string path = GetParam().makePath(folder);
+    std::string expected = GetParam().message;
+    if (const auto at = expected.find("{path}"); at != std::string::npos)
+        expected.replace(at, 6, path);
     try {
         quiz::readFileBytes(path);
         FAIL() << "read " << path;
     } catch (const quiz::Error &e) {
-        EXPECT_EQ(std::string(e.what()), GetParam().message);
+        EXPECT_EQ(std::string(e.what()), expected);
     }
 }
 
@@ -109,6 +114,28 @@ INSTANTIATE_TEST_SUITE_P(
                         std::filesystem::permissions(file, std::filesystem::perms::owner_write);
                         return file.string();
                     },
-                    "File access denied", true}));
+                    "File access denied", true},
+        // Opening a FIFO blocks until a writer comes and a device may never end: neither is read.
+        FailureCase{"FIFO without a writer",
+                    [](const TempFolder &f) {
+                        const auto fifo = f.path() / "vop.txt";
+                        EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+                        return fifo.string();
+                    },
+                    "Файл {path} не є звичайним файлом"},
+        FailureCase{"character device", [](const TempFolder &) { return std::string("/dev/null"); },
+                    "Файл /dev/null не є звичайним файлом"},
+        FailureCase{"link to an endless device",
+                    [](const TempFolder &f) {
+                        std::filesystem::create_symlink("/dev/zero", f.path() / "vop.txt");
+                        return (f.path() / "vop.txt").string();
+                    },
+                    "Файл {path} не є звичайним файлом"}));
+
+TEST(ReadFileBytes, ReadsPastTheSizeTheFileTells)
+{
+    // procfs files tell a size of 0 yet have text.
+    EXPECT_NE(quiz::readFileBytes("/proc/self/status").find("Name:"), std::string::npos);
+}
 
 } // namespace

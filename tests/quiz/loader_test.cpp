@@ -251,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadKeyCase{"\r\n", "'' is not a valid integer value", {}},
                       BadKeyCase{"\t1\r\n", "'\t1' is not a valid integer value", {}},
                       BadKeyCase{"\xEF\xFF\xF2\xFC\r\n", "'пять' is not a valid integer value", {}},
-                      BadKeyCase{"4\r\n6\r\n-1\r\n7.0", "'7.0' is not a valid integer value", {4, 6, -1}}));
+                      BadKeyCase{"4\r\n6\r\n-1\r\n7.0", "'7.0' is not a valid integer value", {4, 6, -1}},
+                      // Found by fuzzing: a NUL in the line used to end the message right after the quote.
+                      BadKeyCase{"2\r\n\0"s, "'\u2400' is not a valid integer value", {2}}));
 
 struct QuestionCase {
     const char *what;

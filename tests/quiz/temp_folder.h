@@ -35,6 +35,8 @@ public:
     {
         std::error_code ignored;
         // A test may have taken permissions away; give them back so the folder can go.
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         for (const auto &entry : std::filesystem::recursive_directory_iterator(path_, ignored))
             std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);

@@ -29,7 +29,8 @@ class ReadLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ReadLines, SplitsAsTestFilesAreWritten)
 {
-    EXPECT_EQ(quiz::readLines(GetParam().bytes), GetParam().lines) << GetParam().what;
+    const auto lines = quiz::readLines(GetParam().bytes);
+    EXPECT_EQ(Lines(lines.begin(), lines.end()), GetParam().lines) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
