@@ -40,24 +40,28 @@ QPainterPath plusSign(int left, int top)
 
 } // namespace
 
-QPixmap programIcon()
+QPixmap programIcon(int side)
 {
     using namespace colours;
-    QImage image(32, 32, QImage::Format_RGB32);
-    // Bands run from bottom-left to top-right; thin black lines part them.
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const int diagonal = x + y;
-            QColor colour = clFuchsia;
-            if (diagonal % 16 == 15)
-                colour = clBlack;
-            else if (diagonal > 15 && diagonal < 31)
-                colour = clAqua;
-            else if (diagonal > 31 && diagonal < 47)
-                colour = clGreen;
-            image.setPixelColor(x, y, colour);
-        }
-    }
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(clFuchsia);
+    QPainter painter(&image);
+    // The 32-pixel picture keeps its hard pixels; larger ones are the same drawing, smoothed.
+    painter.setRenderHint(QPainter::Antialiasing, side != 32);
+    painter.scale(side / 32.0, side / 32.0);
+    painter.setPen(Qt::NoPen);
+
+    // Bands run from bottom-left to top-right, bounded by lines x + y = c; thin black lines part
+    // them. At 32 pixels each black line is the pixels with x + y = 15, 31 and 47.
+    const auto band = [&painter](qreal from, qreal to, const QColor &colour) {
+        const QPointF corners[] = {{from, 0}, {to, 0}, {0, to}, {0, from}};
+        painter.setBrush(colour);
+        painter.drawPolygon(corners, 4);
+    };
+    band(16.5, 31.5, clAqua);
+    band(32.5, 47.5, clGreen);
+    for (const qreal line : {15.5, 31.5, 47.5})
+        band(line, line + 1, clBlack);
 
     QPainterPath letter;
     letter.moveTo(1, 4);
@@ -68,15 +72,22 @@ QPixmap programIcon()
     letter.closeSubpath();
     const QPainterPath signs[] = {letter, plusSign(17, 13), plusSign(25, 13)};
 
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(clYellow, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
     for (const QPainterPath &sign : signs)
         painter.drawPath(sign);
     for (const QPainterPath &sign : signs)
         painter.fillPath(sign, clBlack);
     painter.end();
     return QPixmap::fromImage(image);
+}
+
+QIcon programIconSet()
+{
+    QIcon icon;
+    for (const int side : {32, 64, 96, 128})
+        icon.addPixmap(programIcon(side));
+    return icon;
 }
 
 QPixmap doorPicture()

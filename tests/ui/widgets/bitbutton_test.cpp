@@ -86,6 +86,8 @@ private slots:
     void sizeHintHoldsPictureAndCaption();
     void pictures_data();
     void pictures();
+    void largerProgramIconIsTheSameDrawing_data();
+    void largerProgramIconIsTheSameDrawing();
 };
 
 void BitButtonTest::pictureLeftOfCaptionBothCentred_data()
@@ -263,6 +265,44 @@ void BitButtonTest::pictures()
             + pixels::count(image, QRect(0, 0, 1, size.height()), bottomLeft);
         QVERIFY(border > (size.width() + size.height()) / 3);
     }
+}
+
+void BitButtonTest::largerProgramIconIsTheSameDrawing_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::newRow("64") << 64;
+    QTest::newRow("128") << 128;
+    QTest::newRow("48, not a multiple of 32") << 48;
+}
+
+// Away from the edges of its shapes, the larger icon shows at each point the colour of the
+// 32-pixel icon's pixel there: the bands, the letter and the plus signs are all scaled.
+void BitButtonTest::largerProgramIconIsTheSameDrawing()
+{
+    QFETCH(int, side);
+    const QPixmap picture = pictures::programIcon(side);
+    QCOMPARE(picture.size(), QSize(side, side));
+    QVERIFY(!picture.hasAlpha());
+    const QImage large = picture.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage small = pictures::programIcon().toImage().convertToFormat(QImage::Format_RGB32);
+
+    int compared = 0;
+    for (int y = 1; y < 31; ++y) {
+        for (int x = 1; x < 31; ++x) {
+            const QRgb colour = small.pixel(x, y);
+            bool flat = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    flat = flat && small.pixel(x + dx, y + dy) == colour;
+            if (!flat)
+                continue;
+            const int largeX = (2 * x + 1) * side / 64, largeY = (2 * y + 1) * side / 64;
+            QVERIFY2(large.pixel(largeX, largeY) == colour,
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            ++compared;
+        }
+    }
+    QVERIFY(compared > 300); // most of the picture lies inside its shapes
 }
 
 QTEST_MAIN(BitButtonTest)
