@@ -46,7 +46,7 @@ constexpr PanelLook raisedFrame{BevelKind::Raised, BevelKind::Lowered, 1, 0, fal
 
 // The main window's controls, in order of creation: that is also their stacking and tab order.
 const ControlRow controlTable[] = {
-    {.name = "Bevel1", .kind = Kind::Bevel, .geometry = {0, 144, 769, 305}},
+    {.name = "Bevel1", .kind = Kind::Bevel, .geometry = {0, 144, 769, 305}, .accessibleName = "Область відповідей"},
     {.name = "Label1", .kind = Kind::Label, .geometry = {8, 152, 753, 25}, .text = "Відповіді на питання",
      .font = sans(16), .fontColour = clLime, .colour = clNavy, .alignment = Qt::AlignHCenter},
     {.name = "Label2", .kind = Kind::Label, .geometry = {0, 48, 145, 24}, .text = "Запитання №",
@@ -54,49 +54,59 @@ const ControlRow controlTable[] = {
     {.name = "Label3", .kind = Kind::Label, .geometry = {544, 48, 164, 24}, .text = "Всього питань:",
      .font = sans(19, true, true), .fontColour = clBlue, .autoSize = true},
     {.name = "Label4", .kind = Kind::Label, .geometry = {8, 376, 14, 27}, .text = "5", .font = numeral,
-     .fontColour = clAqua, .autoSize = true},
+     .fontColour = clAqua, .autoSize = true, .accessibleName = "Номер відповіді 5"},
     {.name = "Gauge1", .kind = Kind::Gauge, .geometry = {736, 184, 17, 233}, .colour = clGreen,
-     .backColour = clInactiveCaptionText},
+     .backColour = clInactiveCaptionText, .accessibleName = "Правильні відповіді"},
     {.name = "Gauge2", .kind = Kind::Gauge, .geometry = {752, 184, 17, 233}, .colour = clRed,
-     .backColour = clInactiveCaptionText},
+     .backColour = clInactiveCaptionText, .accessibleName = "Неправильні відповіді"},
     {.name = "Panel1", .kind = Kind::Panel, .geometry = {0, 0, 769, 33}, .text = "", .font = sans(19),
      .fontColour = clLime, .colour = clInactiveCaption, .alignment = Qt::AlignLeft,
-     .panel = {BevelKind::Raised, BevelKind::Lowered, 1, 2, false}},
+     .panel = {BevelKind::Raised, BevelKind::Lowered, 1, 2, false}, .accessibleName = "Назва тесту"},
     {.name = "Panel2", .kind = Kind::Panel, .geometry = {0, 80, 769, 65}, .text = "Panel2",
      .font = sans(13, false), .fontColour = clWindowText, .colour = clBtnFace, .alignment = Qt::AlignHCenter,
-     .panel = {BevelKind::Lowered, BevelKind::None, 1, 5, true}},
+     .panel = {BevelKind::Lowered, BevelKind::None, 1, 5, true}, .accessibleName = "Рамка запитання"},
     {.name = "Memo1", .kind = Kind::Memo, .parent = "Panel2", .geometry = {0, 0, 761, 57}, .text = "",
-     .font = sans(13), .fontColour = clWindowText, .colour = clWindow},
+     .font = sans(13), .fontColour = clWindowText, .colour = clWindow, .accessibleName = "Запитання"},
     {.name = "Panel7", .kind = Kind::Panel, .geometry = {144, 40, 57, 33}, .text = "", .font = sans(24),
-     .fontColour = clWhite, .colour = clTeal, .alignment = Qt::AlignHCenter, .panel = raisedFrame},
+     .fontColour = clWhite, .colour = clTeal, .alignment = Qt::AlignHCenter, .panel = raisedFrame,
+     .accessibleName = "Номер запитання"},
     {.name = "StaticText1", .kind = Kind::StaticText, .geometry = {8, 184, 18, 31}, .text = "1", .font = numeral,
-     .fontColour = clAqua},
+     .fontColour = clAqua, .accessibleName = "Номер відповіді 1"},
     {.name = "StaticText2", .kind = Kind::StaticText, .geometry = {8, 232, 18, 31}, .text = "2", .font = numeral,
-     .fontColour = clAqua},
+     .fontColour = clAqua, .accessibleName = "Номер відповіді 2"},
     {.name = "StaticText3", .kind = Kind::StaticText, .geometry = {8, 280, 18, 31}, .text = "3", .font = numeral,
-     .fontColour = clAqua},
+     .fontColour = clAqua, .accessibleName = "Номер відповіді 3"},
     {.name = "StaticText4", .kind = Kind::StaticText, .geometry = {8, 328, 18, 31}, .text = "4", .font = numeral,
-     .fontColour = clAqua},
+     .fontColour = clAqua, .accessibleName = "Номер відповіді 4"},
     {.name = "BitBtn1", .kind = Kind::BitButton, .geometry = {656, 456, 113, 41}, .text = "Вихід",
-     .font = sans(16), .fontColour = clBlue},
+     .font = sans(16), .fontColour = clBlue, .accessibleDescription = "Закрити програму"},
     {.name = "Button5", .kind = Kind::PushButton, .geometry = {0, 456, 641, 41}, .cursor = Qt::PointingHandCursor,
-     .text = "<<< ПОЧАТИ ТЕСТУВАННЯ >>>", .font = sans(19), .fontColour = clBlack},
+     .text = "<<< ПОЧАТИ ТЕСТУВАННЯ >>>", .font = sans(19), .fontColour = clBlack,
+     .accessibleDescription = "Почати тестування або перейти до наступного запитання"},
     {.name = "Panel8", .kind = Kind::Panel, .geometry = {712, 40, 57, 33}, .text = "", .font = sans(24),
-     .fontColour = clLime, .colour = clTeal, .alignment = Qt::AlignHCenter, .panel = raisedFrame},
+     .fontColour = clLime, .colour = clTeal, .alignment = Qt::AlignHCenter, .panel = raisedFrame,
+     .accessibleName = "Всього питань"},
     {.name = "Button1", .kind = Kind::PushButton, .geometry = {32, 184, 697, 41}, .enabled = false,
-     .cursor = Qt::PointingHandCursor, .text = "Перша відповідь", .font = sans(13), .fontColour = clWindowText},
+     .cursor = Qt::PointingHandCursor, .text = "Перша відповідь", .font = sans(13), .fontColour = clWindowText,
+     .accessibleDescription = "Варіант відповіді 1"},
     {.name = "Button2", .kind = Kind::PushButton, .geometry = {32, 232, 697, 41}, .enabled = false,
-     .cursor = Qt::PointingHandCursor, .text = "Друга відповідь", .font = sans(13), .fontColour = clWindowText},
+     .cursor = Qt::PointingHandCursor, .text = "Друга відповідь", .font = sans(13), .fontColour = clWindowText,
+     .accessibleDescription = "Варіант відповіді 2"},
     {.name = "Button3", .kind = Kind::PushButton, .geometry = {32, 280, 697, 41}, .enabled = false,
-     .cursor = Qt::PointingHandCursor, .text = "Третя відповідь", .font = sans(13), .fontColour = clWindowText},
+     .cursor = Qt::PointingHandCursor, .text = "Третя відповідь", .font = sans(13), .fontColour = clWindowText,
+     .accessibleDescription = "Варіант відповіді 3"},
     {.name = "Button4", .kind = Kind::PushButton, .geometry = {32, 328, 697, 41}, .enabled = false,
-     .cursor = Qt::PointingHandCursor, .text = "Четверта відповідь", .font = sans(13), .fontColour = clWindowText},
+     .cursor = Qt::PointingHandCursor, .text = "Четверта відповідь", .font = sans(13), .fontColour = clWindowText,
+     .accessibleDescription = "Варіант відповіді 4"},
     {.name = "Button6", .kind = Kind::PushButton, .geometry = {32, 376, 697, 41}, .enabled = false,
-     .cursor = Qt::PointingHandCursor, .text = "П'ята відповідь", .font = sans(13), .fontColour = clWindowText},
+     .cursor = Qt::PointingHandCursor, .text = "П'ята відповідь", .font = sans(13), .fontColour = clWindowText,
+     .accessibleDescription = "Варіант відповіді 5"},
     {.name = "Panel3", .kind = Kind::Panel, .geometry = {240, 40, 273, 33}, .text = "",
      .font = {Face::TimesNewRoman, 16, true, false}, .fontColour = clYellow, .colour = clBtnFace,
-     .alignment = Qt::AlignHCenter, .panel = {BevelKind::Lowered, BevelKind::Raised, 2, 0, false}},
-    {.name = "ProgressBar1", .kind = Kind::ProgressBar, .geometry = {8, 424, 753, 17}},
+     .alignment = Qt::AlignHCenter, .panel = {BevelKind::Lowered, BevelKind::Raised, 2, 0, false},
+     .accessibleName = "Оцінка відповіді"},
+    {.name = "ProgressBar1", .kind = Kind::ProgressBar, .geometry = {8, 424, 753, 17},
+     .accessibleName = "Хід тестування"},
 };
 
 // The verdicts belong to the pressed button, not to the right answer.
@@ -114,13 +124,18 @@ constexpr int band = 10;
 
 } // namespace
 
+std::span<const ControlRow> TForm1::controlRows()
+{
+    return controlTable;
+}
+
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KVARTOL"));
-    setWindowIcon(QIcon(pictures::programIcon()));
+    setWindowIcon(pictures::programIconSet());
     setWindowModality(Qt::NonModal);
     setLayoutDirection(Qt::LeftToRight);
     setWindowLook(this, clMenu, sans(11, false));

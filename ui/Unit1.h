@@ -5,7 +5,9 @@
 
 #include <QMainWindow>
 #include <array>
+#include <span>
 
+struct ControlRow;
 class Bevel;
 class BitButton;
 class Gauge;
@@ -25,6 +27,9 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+
+    // The window's control table, row by row as the controls were built.
+    static std::span<const ControlRow> controlRows();
 
     // Handlers.
     void FormCreate();

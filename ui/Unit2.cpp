@@ -22,7 +22,8 @@ const ControlRow controlTable[] = {
              "з автоматичним оцінюванням по \n"
              "12-бальній системі.\n"
              "Версія 3.2005\n",
-     .font = bold13, .fontColour = clBlue, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter},
+     .font = bold13, .fontColour = clBlue, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter,
+     .accessibleName = "Опис програми"},
     {.name = "GroupBox2", .kind = Kind::GroupBox, .geometry = {8, 120, 329, 177}, .text = "Автор",
      .font = bold13, .fontColour = clFuchsia, .colour = clBackground},
     {.name = "Memo2", .kind = Kind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 313, 153},
@@ -34,13 +35,19 @@ const ControlRow controlTable[] = {
              "і для учнів, які їх складають.\n"
              "\n"
              "Бажаємо успіхів у навчанні!",
-     .font = bold13, .fontColour = clRed, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter},
+     .font = bold13, .fontColour = clRed, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter,
+     .accessibleName = "Відомості про автора"},
 };
 
 constexpr QSize clientSize{346, 313};
 constexpr QPoint firstPosition{187, 120};
 
 } // namespace
+
+std::span<const ControlRow> TForm2::controlRows()
+{
+    return controlTable;
+}
 
 TForm2::TForm2(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

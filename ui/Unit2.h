@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <span>
 
+struct ControlRow;
 class GroupBox;
 class Memo;
 
@@ -10,6 +12,9 @@ class TForm2 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
+
+    // The window's control table, row by row as the controls were built.
+    static std::span<const ControlRow> controlRows();
 
     GroupBox *GroupBox1 = nullptr;
     Memo *Memo1 = nullptr;

@@ -24,18 +24,26 @@ const ControlRow controlTable[] = {
      .font = {Face::MsSansSerif, 16, true, false}, .fontColour = clBlue, .colour = clMenu},
     {.name = "Panel1", .kind = Kind::Panel, .parent = "GroupBox1", .geometry = {8, 24, 265, 97}, .text = "",
      .font = {Face::ArialNarrow, 83, true, false}, .fontColour = clRed, .colour = clBtnFace,
-     .alignment = Qt::AlignHCenter, .panel = {BevelKind::Raised, BevelKind::Lowered, 5, 0, false}},
+     .alignment = Qt::AlignHCenter, .panel = {BevelKind::Raised, BevelKind::Lowered, 5, 0, false},
+     .accessibleName = "Оцінка"},
     {.name = "GroupBox2", .kind = Kind::GroupBox, .geometry = {8, 136, 281, 137}, .text = "Статистика",
      .font = {Face::MsSansSerif, 13, true, false}, .fontColour = clYellow},
     {.name = "Memo2", .kind = Kind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 265, 113}, .text = "",
-     .font = {Face::MsSansSerif, 13, true, false}, .fontColour = clAqua, .colour = clGray},
+     .font = {Face::MsSansSerif, 13, true, false}, .fontColour = clAqua, .colour = clGray,
+     .accessibleName = "Статистика відповідей"},
     {.name = "BitBtn1", .kind = Kind::BitButton, .geometry = {8, 280, 281, 41}, .cursor = Qt::PointingHandCursor,
-     .text = "Вихід із програми", .font = {Face::MsSansSerif, 19, true, false}, .fontColour = clBlue},
+     .text = "Вихід із програми", .font = {Face::MsSansSerif, 19, true, false}, .fontColour = clBlue,
+     .accessibleDescription = "Завершити роботу програми"},
 };
 
 constexpr QSize clientSize{296, 328};
 
 } // namespace
+
+std::span<const ControlRow> TForm3::controlRows()
+{
+    return controlTable;
+}
 
 TForm3::TForm3(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

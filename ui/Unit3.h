@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <span>
 
+struct ControlRow;
 class BitButton;
 class GroupBox;
 class Memo;
@@ -12,6 +14,9 @@ class TForm3 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm3(QWidget *parent = nullptr);
+
+    // The window's control table, row by row as the controls were built.
+    static std::span<const ControlRow> controlRows();
 
     void FormActivate();
     void BitBtn1Click();

@@ -97,6 +97,10 @@ QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRo
 
         QWidget *control = createControl(row, parent);
         control->setObjectName(QString::fromUtf8(row.name));
+        if (row.accessibleName)
+            control->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        if (row.accessibleDescription)
+            control->setAccessibleDescription(QString::fromUtf8(row.accessibleDescription));
         control->setFont(makeFont(row.font));
         QPalette palette = control->palette();
         if (row.fontColour.isValid()) {

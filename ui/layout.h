@@ -37,6 +37,10 @@ struct ControlRow {
     Qt::Alignment alignment = Qt::AlignLeft;
     PanelLook panel;
     bool autoSize = false;
+    // What a screen reader says (UTF-8). Without a name a control is named by its caption,
+    // which is how buttons and captioned labels are read; a panel reads "<name>: <caption>".
+    const char *accessibleName = nullptr;
+    const char *accessibleDescription = nullptr;
 };
 
 // Creates the controls in table order (which is also their stacking and tab order) on area,

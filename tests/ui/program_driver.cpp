@@ -1,6 +1,8 @@
 #include "program_driver.h"
 
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/desktop.h"
 #include "ui/startup.h"
 
@@ -74,6 +76,21 @@ void ProgramDriver::start(const QString &titlePath)
     // As a pupil would, wait until the desktop has given the main window the focus.
     if (!QTest::qWaitFor([] { return QGuiApplication::focusWindow() == Form1->windowHandle(); }))
         qWarning("the main window did not become active");
+}
+
+void ProgramDriver::startInFileOrder(const TestFolder &folder)
+{
+    start(write(folder));
+    Form1->Pick = [](std::int32_t) { return 0; }; // the lowest unasked question each time
+}
+
+QWidget *formNamed(const QString &name)
+{
+    if (name == QLatin1String("Form1"))
+        return Form1;
+    if (name == QLatin1String("Form2"))
+        return Form2;
+    return Form3;
 }
 
 void ProgramDriver::stop()

@@ -53,6 +53,8 @@ public:
 
     // Creates the windows, choosing titlePath in the dialog (empty: cancel it).
     void start(const QString &titlePath);
+    // Writes the folder and starts on it, drawing the questions in file order.
+    void startInFileOrder(const TestFolder &folder);
     void stop();
 
     // Runs the program as its start-up routine does; once the main window is up and no dialog
@@ -75,4 +77,8 @@ private:
 };
 
 void writeBytes(const QString &path, const std::string &bytes);
+
+class QWidget;
+// Form1, Form2 or Form3 by that name.
+QWidget *formNamed(const QString &name);
 std::string cp1251Lines(const QStringList &lines);

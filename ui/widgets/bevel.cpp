@@ -1,5 +1,6 @@
 #include "bevel.h"
 
+#include "accessibility.h"
 #include "drawing.h"
 
 #include <QPainter>
@@ -7,6 +8,7 @@
 Bevel::Bevel(QWidget *parent)
     : QWidget(parent)
 {
+    installAccessibility();
     // Only a frame: clicks inside belong to whatever lies beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -87,6 +87,8 @@ void BitButton::paintEvent(QPaintEvent *)
     int x = area.left() + (area.width() - contents.width()) / 2;
     const QPixmap &glyph = isEnabled() ? m_normal : m_greyed;
     if (!glyph.isNull()) {
+        // On a dense screen each picture pixel becomes a sharp square, not a blur.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawPixmap(x, area.top() + (area.height() - glyph.height()) / 2, glyph);
         x += glyph.width() + (text().isEmpty() ? 0 : glyphSpacing);
     }

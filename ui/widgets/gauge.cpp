@@ -1,5 +1,6 @@
 #include "gauge.h"
 
+#include "accessibility.h"
 #include "colours.h"
 
 #include <QPainter>
@@ -11,19 +12,24 @@ Gauge::Gauge(QWidget *parent)
     , m_fore(colours::clBlack)
     , m_back(colours::clWhite)
 {
+    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 
 void Gauge::setMaxValue(int value)
 {
-    m_range.setMaximum(value);
+    if (!m_range.setMaximum(value))
+        return;
     update();
+    notifyValueChanged(this, m_range.value);
 }
 
 void Gauge::setProgress(int value)
 {
-    m_range.setValue(value);
+    if (!m_range.setValue(value))
+        return;
     update();
+    notifyValueChanged(this, m_range.value);
 }
 
 void Gauge::setColours(const QColor &fore, const QColor &back)

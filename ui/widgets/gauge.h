@@ -15,6 +15,7 @@ public:
     int minValue() const { return m_range.minimum; }
     int maxValue() const { return m_range.maximum; }
     int progress() const { return m_range.value; }
+    const Range &range() const { return m_range; }
     void setMaxValue(int value);   // progress is kept within range
     void setProgress(int value);   // held within minimum and maximum
     void setColours(const QColor &fore, const QColor &back);

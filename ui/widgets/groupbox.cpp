@@ -1,5 +1,6 @@
 #include "groupbox.h"
 
+#include "accessibility.h"
 #include "drawing.h"
 
 #include <QPainter>
@@ -9,13 +10,17 @@
 GroupBox::GroupBox(QWidget *parent)
     : QWidget(parent)
 {
+    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 
 void GroupBox::setCaption(const QString &caption)
 {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
     update();
+    notifyNameChanged(this);
 }
 
 void GroupBox::setColour(const QColor &colour)

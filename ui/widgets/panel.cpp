@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include "accessibility.h"
 #include "drawing.h"
 
 #include <QPainter>
@@ -41,13 +42,22 @@ QString firstLine(const QString &caption)
 Panel::Panel(QWidget *parent)
     : QWidget(parent)
 {
+    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 
 void Panel::setCaption(const QString &caption)
 {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
     update();
+    notifyNameChanged(this); // the caption is what a screen reader reads
+}
+
+QString Panel::shownCaption() const
+{
+    return stripMnemonics(firstLine(m_caption));
 }
 
 QColor Panel::colour() const
@@ -101,7 +111,7 @@ QSize Panel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     const int frame = 2 * frameInset();
-    return QSize(metrics.horizontalAdvance(stripMnemonics(firstLine(m_caption))) + frame + 8,
+    return QSize(metrics.horizontalAdvance(shownCaption()) + frame + 8,
                  metrics.height() + frame + 4);
 }
 

@@ -14,6 +14,7 @@ public:
     explicit Panel(QWidget *parent = nullptr);
 
     QString caption() const { return m_caption; }
+    QString shownCaption() const; // as drawn: the first line, without mnemonic marks
     void setCaption(const QString &caption);
     QColor colour() const;
     void setColour(const QColor &colour);

@@ -1,5 +1,6 @@
 #include "progressbar.h"
 
+#include "accessibility.h"
 #include "drawing.h"
 
 #include <QPainter>
@@ -26,19 +27,24 @@ int blockWidth(const QRect &area)
 ProgressBar::ProgressBar(QWidget *parent)
     : QWidget(parent)
 {
+    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 
 void ProgressBar::setMaximum(int value)
 {
-    m_range.setMaximum(value);
+    if (!m_range.setMaximum(value))
+        return;
     update();
+    notifyValueChanged(this, m_range.value);
 }
 
 void ProgressBar::setPosition(int value)
 {
-    m_range.setValue(value);
+    if (!m_range.setValue(value))
+        return;
     update();
+    notifyValueChanged(this, m_range.value);
 }
 
 int ProgressBar::filledWidth() const

@@ -14,6 +14,7 @@ public:
     int minimum() const { return m_range.minimum; }
     int maximum() const { return m_range.maximum; }
     int position() const { return m_range.value; }
+    const Range &range() const { return m_range; }
     void setMaximum(int value);
     void setPosition(int value); // held within minimum and maximum
     void step() { setPosition(m_range.value + 1); }

@@ -9,11 +9,18 @@ struct Range {
     int value = 0;
 
     // A maximum below the minimum would mean nothing: it collapses to empty. Lowering the
-    // maximum below the value lowers the value with it.
-    void setMaximum(int newMaximum)
+    // maximum below the value lowers the value with it. Both say whether anything changed.
+    bool setMaximum(int newMaximum)
     {
+        const Range before = *this;
         maximum = std::max(newMaximum, minimum);
         value = std::min(value, maximum);
+        return maximum != before.maximum || value != before.value;
     }
-    void setValue(int newValue) { value = std::clamp(newValue, minimum, maximum); }
+    bool setValue(int newValue)
+    {
+        const int before = value;
+        value = std::clamp(newValue, minimum, maximum);
+        return value != before;
+    }
 };

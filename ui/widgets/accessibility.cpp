@@ -1,0 +1,139 @@
+#include "accessibility.h"
+
+#include "bevel.h"
+#include "drawing.h"
+#include "gauge.h"
+#include "groupbox.h"
+#include "panel.h"
+#include "progressbar.h"
+
+#include <QAccessibleWidget>
+
+#include <mutex>
+
+namespace {
+
+// "<name>: <content>", or whichever of the two there is.
+QString nameWithContent(const QString &name, const QString &content)
+{
+    const QString shown = content.simplified();
+    if (shown.isEmpty() || shown == name)
+        return name;
+    if (name.isEmpty())
+        return shown;
+    return name + QStringLiteral(": ") + shown;
+}
+
+class AccessiblePanel : public QAccessibleWidget {
+public:
+    explicit AccessiblePanel(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::StaticText)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return holdsControls() ? QAccessible::Grouping : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || holdsControls())
+            return QAccessibleWidget::text(t);
+        return nameWithContent(widget()->accessibleName(),
+                               static_cast<const Panel *>(widget())->shownCaption());
+    }
+
+private:
+    bool holdsControls() const
+    {
+        return widget()->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    }
+};
+
+class AccessibleGroupBox : public QAccessibleWidget {
+public:
+    explicit AccessibleGroupBox(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Grouping)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = stripMnemonics(static_cast<const GroupBox *>(widget())->caption());
+        return text;
+    }
+};
+
+// A gauge or the progress bar: read-only, so setting the value does nothing.
+template <typename Bar>
+class AccessibleRangeBar : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AccessibleRangeBar(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::ProgressBar)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Value)
+            return QAccessibleWidget::text(t);
+        return QStringLiteral("%1 з %2").arg(range().value).arg(range().maximum);
+    }
+
+    QVariant currentValue() const override { return range().value; }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return range().maximum; }
+    QVariant minimumValue() const override { return range().minimum; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const Range &range() const { return static_cast<const Bar *>(widget())->range(); }
+};
+
+QAccessibleInterface *widgetInterface(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (className == QLatin1String(Panel::staticMetaObject.className()))
+        return new AccessiblePanel(widget);
+    if (className == QLatin1String(GroupBox::staticMetaObject.className()))
+        return new AccessibleGroupBox(widget);
+    if (className == QLatin1String(Bevel::staticMetaObject.className()))
+        return new QAccessibleWidget(widget, QAccessible::Grouping);
+    if (className == QLatin1String(Gauge::staticMetaObject.className()))
+        return new AccessibleRangeBar<Gauge>(widget);
+    if (className == QLatin1String(ProgressBar::staticMetaObject.className()))
+        return new AccessibleRangeBar<ProgressBar>(widget);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibility()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QAccessible::installFactory(widgetInterface); });
+}
+
+void notifyNameChanged(QWidget *widget)
+{
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void notifyValueChanged(QWidget *widget, int value)
+{
+    QAccessibleValueChangeEvent event(widget, value);
+    QAccessible::updateAccessibility(&event);
+}

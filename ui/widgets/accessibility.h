@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+// What a screen reader reads from the painted widgets. Qt's own interfaces serve the labels,
+// memos and buttons; this adds panels, bevels, gauges, the progress bar and group boxes:
+// - a panel is static text named "<accessible name>: <caption>" (a panel holding other controls
+//   is a grouping of them, its caption lies under them);
+// - a bevel and a group box are groupings;
+// - a gauge and the progress bar are progress bars with a value (current, minimum, maximum).
+// The painted widgets install it as the first of them is made, before any tool asks.
+void installAccessibility();
+
+// Tell an assistive tool that a widget's name or value changed.
+void notifyNameChanged(QWidget *widget);
+void notifyValueChanged(QWidget *widget, int value);
