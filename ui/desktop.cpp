@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPalette>
+#include <QSettings>
 #include <QStyleFactory>
 
 #include <utility>
@@ -33,7 +34,19 @@ void prepareDesktop(QApplication &application)
     for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, clBtnShadow);
     QApplication::setPalette(palette);
-    application.setWindowIcon(QIcon(pictures::programIcon()));
+    application.setWindowIcon(pictures::programIconSet());
     // Closing the results or About window only hides it; only the main window ends the program.
     application.setQuitOnLastWindowClosed(false);
+    // Lets docks match our windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.kvartol"));
+    keepNoSettings();
+}
+
+void keepNoSettings()
+{
+    // Qt's file dialog stores its history in the user's settings when it is destroyed. The
+    // program writes no file and keeps nothing between runs, so user settings point below a
+    // path that is not a folder: nothing can be created there, nothing is read back.
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }

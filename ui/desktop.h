@@ -5,3 +5,7 @@ class QApplication;
 // The look every window of the program shares: the style, the desktop colours and the font
 // substitutes. Called once, before any window is made.
 void prepareDesktop(QApplication &application);
+
+// Points the user's settings where nothing can be written, so that no part of Qt stores
+// anything between runs (the file dialog would keep its history).
+void keepNoSettings();
