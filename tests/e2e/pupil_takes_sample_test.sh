@@ -4,13 +4,17 @@
 # a virtual X display of its own, with no window manager, from a directory that is not the
 # test's; the test folder is a read-only copy that must come out unchanged.
 #
-# Usage: pupil_takes_sample_test.sh KVARTOL TITLE_BANNER_REFERENCE SAMPLE_FOLDER
+# Usage: pupil_takes_sample_test.sh KVARTOL TITLE_BANNER_REFERENCE SAMPLE_FOLDER [KVARTOL_CHECK]
+# With KVARTOL_CHECK the pupil takes instead the sample as a teacher's editor might have saved
+# it (UTF-8, LF line ends, blanks around a key, an empty last line in kod.txt), put right by
+# `kvartol-check --fix`: the mended copy must equal the sample byte for byte.
 # E2E_KEEP_SCRATCH=1 keeps the scratch folder (screenshots, logs) for a look afterwards.
 set -euo pipefail
 
 program=$(realpath "$1")
 reference=$(realpath "$2")
 sample=$(realpath "$3")
+checker=${4:+$(realpath "$4")}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvartol-e2e.XXXXXX")
 shots=$scratch/shots
@@ -137,8 +141,24 @@ colour_pixels() { convert "$1" -depth 8 txt:- | grep -c "$2" || true; }
 
 # --- 1. A read-only copy of the sample test ------------------------------------------------
 
-step "copying the sample test"
-cp -r "$sample" "$copy"
+if [ -z "$checker" ]; then
+  step "copying the sample test"
+  cp -r "$sample" "$copy"
+else
+  step "spoiling the sample as an editor might, and mending it with kvartol-check --fix"
+  spoilt=$scratch/spoilt
+  mkdir "$spoilt"
+  for file in "$sample"/*; do
+    iconv -f CP1251 -t UTF-8 "$file" | tr -d '\r' >"$spoilt/${file##*/}"
+  done
+  sed -i '2s/.*/ & /' "$spoilt/kod.txt"
+  echo >>"$spoilt/kod.txt"
+  "$checker" "$spoilt" >"$scratch/check-spoilt.log" 2>&1 && fail "kvartol-check found nothing wrong in the spoilt copy"
+  fix_status=0
+  "$checker" --fix "$copy" "$spoilt" >"$scratch/fix.log" 2>&1 || fix_status=$?
+  [ "$fix_status" -eq 0 ] || fail "kvartol-check --fix ended with status $fix_status"
+  diff -r "$sample" "$copy" >&2 || fail "the mended copy differs from the sample"
+fi
 title_files=("$copy"/*.tst)
 if [ ${#title_files[@]} -ne 1 ] || [ ! -f "${title_files[0]}" ]; then
   fail "the sample needs exactly one .tst file"
