@@ -206,6 +206,8 @@ CheckResult checkTest(const std::filesystem::path &titleFile)
             continue;
         }
         checkText(*file.lines, out);
+        if (file.endMarkLine != 0)
+            out.add(file.endMarkLine, Fault::TextAfterEndMark);
     }
 
     // In load order: the title file, then keys, questions and answers.

@@ -25,6 +25,7 @@ enum class Fault {
     LoneLineFeed,      // number: how many line feeds the line holds
     DuplicateQuestion, // number: the line of its first appearance
     NoQuestions,
+    TextAfterEndMark,  // a Ctrl-Z (0x1A) with more text after it, which the program never reads
 };
 
 bool stopsLoad(Fault fault);

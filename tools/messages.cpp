@@ -123,6 +123,8 @@ std::string finding(const Finding &f)
         return "таке саме питання вже є в рядку " + to_string(n);
     case Fault::NoQuestions:
         return "немає жодного питання: тестування неможливе";
+    case Fault::TextAfterEndMark:
+        return "символ Ctrl-Z (0x1A): на ньому програма закінчує файл, тож усього, що після нього, не прочитає";
     }
     return {};
 }

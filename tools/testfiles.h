@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct TestFile {
     std::string name;
     std::optional<std::vector<std::string>> lines;
     std::string readError;
+    std::int32_t endMarkLine = 0; // the line of a Ctrl-Z that has text after it; 0 when none
 };
 
 TestFile readTestFile(const std::filesystem::path &folder, const std::string &name);

@@ -63,6 +63,9 @@ const FaultRow FaultRows[] = {
     {"SpacesBeforeKey", [](Members &m) { m.kod = "3\r\n  1\r\n"; }, "kod.txt", 2, Fault::KeyLeadingSpaces, 1},
     {"KeyNotANumber", [](Members &m) { m.kod = "3\r\n\xEE\xE4\xE8\xED\r\n"s; }, "kod.txt", 2, Fault::KeyNotANumber, 2,
      "'один' is not a valid integer value."},
+    {"TextAfterCtrlZ", [](Members &m) { m.vop = "Q1\r\n\x1AQ2\r\n"s; }, "vop.txt", 2, Fault::TextAfterEndMark, 1},
+    {"CtrlZInsideALine", [](Members &m) { m.otv = checker::testing::crlfLines("A", 9) + "A\x1A\r\nA\r\n"; },
+     "otv.txt", 10, Fault::TextAfterEndMark, 1},
     {"DuplicateQuestion", [](Members &m) { m.vop = "Q\r\nQ\r\n"; }, "vop.txt", 2, Fault::DuplicateQuestion, 1},
     {"EmptyQuestion",
      [](Members &m) {
@@ -132,6 +135,17 @@ TEST(CheckTest, CleanFolderHasNoFindings)
     EXPECT_EQ(checker::exitStatusOf(result), checker::Clean);
     EXPECT_EQ(result.load.title, "\xD2\xE5\xF1\xF2");
     EXPECT_EQ(result.load.questionCount, 2);
+}
+
+TEST(CheckTest, CtrlZEndingEachFileIsHarmless)
+{
+    const TempFolder scratch;
+    Members members;
+    for (auto *file : {&members.title, &members.kod, &members.vop, &members.otv})
+        **file += "\x1A\r\n\x1A";
+    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    EXPECT_TRUE(result.findings.empty()) << result.findings.size() << " findings";
+    EXPECT_EQ(checker::exitStatusOf(result), checker::Clean);
 }
 
 TEST(CheckTest, SampleTestIsClean)
