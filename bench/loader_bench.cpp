@@ -3,6 +3,7 @@
 #include "scratch_tests.h"
 
 #include "quiz/loader.h"
+#include "quiz/workingfolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 void loadRepeatedly(benchmark::State &state, const std::filesystem::path &title, std::size_t dataBytes)
 {
-    const WorkingFolder inFolder(title.parent_path());
+    const quiz::WorkingFolder inFolder(title.parent_path());
     const std::string titlePath = title.string();
     for (auto _ : state) {
         quiz::TestBank bank;

@@ -62,15 +62,4 @@ std::filesystem::path ScratchTests::writeTest(const std::string &name, int quest
     return title;
 }
 
-WorkingFolder::WorkingFolder(const std::filesystem::path &folder)
-{
-    std::filesystem::current_path(folder);
-}
-
-WorkingFolder::~WorkingFolder()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(m_previous, ignored);
-}
-
 } // namespace bench

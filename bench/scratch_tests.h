@@ -23,16 +23,4 @@ private:
     std::filesystem::path m_root;
 };
 
-// Runs a scope inside a folder: the loader reads its data files by bare name.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::filesystem::path &folder);
-    ~WorkingFolder();
-    WorkingFolder(const WorkingFolder &) = delete;
-    WorkingFolder &operator=(const WorkingFolder &) = delete;
-
-private:
-    std::filesystem::path m_previous = std::filesystem::current_path();
-};
-
 } // namespace bench

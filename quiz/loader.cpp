@@ -12,10 +12,6 @@ namespace quiz {
 
 namespace {
 
-constexpr const char *KeyFile = "kod.txt";
-constexpr const char *QuestionFile = "vop.txt";
-constexpr const char *AnswerFile = "otv.txt";
-
 // Every file's lines are walked, not collected: the bank keeps only what fits its arrays, so a
 // file of millions of lines costs no more than its bytes.
 

@@ -7,6 +7,11 @@
 
 namespace quiz {
 
+// The data files' fixed names; the loader opens them by these bare names.
+inline constexpr const char *KeyFile = "kod.txt";
+inline constexpr const char *QuestionFile = "vop.txt";
+inline constexpr const char *AnswerFile = "otv.txt";
+
 // What the main window shows of a load, filled as the load goes, so that after a failure it
 // holds exactly what was reached.
 struct LoadReport {

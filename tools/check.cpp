@@ -4,11 +4,11 @@
 #include "lineruns.h"
 #include "testfiles.h"
 #include "utf8text.h"
-#include "workingfolder.h"
 
 #include "quiz/error.h"
 #include "quiz/testbank.h"
 #include "quiz/textfile.h"
+#include "quiz/workingfolder.h"
 
 #include <algorithm>
 #include <map>
@@ -185,7 +185,7 @@ CheckResult checkTest(const std::filesystem::path &titleFile)
     {
         quiz::TestBank bank;
         quiz::RunCounters run;
-        const WorkingFolder inFolder(folder);
+        const quiz::WorkingFolder inFolder(folder);
         try {
             quiz::loadTest(result.titleFile.string(), bank, run, result.load);
         } catch (const quiz::Error &e) {

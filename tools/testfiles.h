@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quiz/loader.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,10 +10,9 @@
 
 namespace checker {
 
-// The data files' names are fixed; the loader opens them by these bare names.
-inline constexpr const char *KeyFile = "kod.txt";
-inline constexpr const char *QuestionFile = "vop.txt";
-inline constexpr const char *AnswerFile = "otv.txt";
+using quiz::AnswerFile;
+using quiz::KeyFile;
+using quiz::QuestionFile;
 
 // One member of the folder as the program reads it: lines from the core's reader, or the
 // message the program shows when it cannot read the file.

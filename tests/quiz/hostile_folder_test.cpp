@@ -28,7 +28,7 @@
 namespace {
 
 using namespace std::string_literals;
-using quiz::testing::InFolder;
+using quiz::WorkingFolder;
 using quiz::testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -177,7 +177,7 @@ TEST_P(HostileFolder, EndsInAMessageOrALoadedTest)
         GTEST_SKIP() << "root reads whatever the permissions say";
     const TempFolder folder;
     writeGoodFolder(folder);
-    const InFolder inside(folder.path()); // before the spoiling: a folder may become unenterable
+    const WorkingFolder inside(folder.path()); // before the spoiling: a folder may become unenterable
     hostile.spoil(folder);
 
     const auto loaded = loadHere();
@@ -284,7 +284,7 @@ TEST_P(RandomJunk, EndsInAMessageOrALoadedTest)
     const TempFolder folder;
     writeGoodFolder(folder);
     folder.write(junk.file, bytes);
-    const InFolder inside(folder.path());
+    const WorkingFolder inside(folder.path());
 
     const auto loaded = loadHere();
 
@@ -409,7 +409,7 @@ TEST_P(HugeFile, LoadsQuicklyInLittleMemory)
     const TempFolder folder;
     writeGoodFolder(folder);
     writeBig(folder.path() / huge.file, huge.piece, huge.size / huge.piece.size(), "\r\n");
-    const InFolder inside(folder.path());
+    const WorkingFolder inside(folder.path());
 
     const auto m = loadInAChild(huge.message);
 

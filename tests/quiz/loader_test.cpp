@@ -15,7 +15,7 @@
 namespace {
 
 using namespace std::string_literals;
-using quiz::testing::InFolder;
+using quiz::WorkingFolder;
 using quiz::testing::TempFolder;
 using Lines = std::vector<std::string>;
 
@@ -91,7 +91,7 @@ protected:
 
 private:
     TempFolder folder_;
-    InFolder inFolder_;
+    WorkingFolder inFolder_;
 };
 
 using Loader = InTestFolder<::testing::Test>;

@@ -2,6 +2,8 @@
 
 // Scratch folders for tests that need real files: unique per test, removed afterwards.
 
+#include "quiz/workingfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -60,25 +62,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// Works inside a folder for a scope: the loader opens its data files by bare name.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path &folder) : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-    }
-    InFolder(const InFolder &) = delete;
-    InFolder &operator=(const InFolder &) = delete;
-
-private:
-    std::filesystem::path previous_;
 };
 
 inline bool runningAsRoot()

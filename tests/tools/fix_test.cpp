@@ -130,7 +130,7 @@ TEST(FixRoundTrip, FixedCopyChecksCleanAndLoads)
     quiz::RunCounters counters;
     quiz::LoadReport report;
     {
-        const quiz::testing::InFolder in(outDir);
+        const quiz::WorkingFolder in(outDir);
         ASSERT_NO_THROW(quiz::loadTest(copy.string(), bank, counters, report));
     }
     EXPECT_EQ(bank.QuestionCount, 2);
