@@ -1,26 +1,9 @@
 #include "apptitle.h"
 
+#include "lowercase.h"
 #include "utf8.h"
 
 namespace quiz {
-
-namespace {
-
-// Lower case for the letters a program name can hold: Latin and Cyrillic.
-char32_t toLower(char32_t c)
-{
-    if (c >= U'A' && c <= U'Z')
-        return c + 0x20;
-    if (c >= 0x0410 && c <= 0x042F)
-        return c + 0x20;
-    if (c >= 0x0400 && c <= 0x040F)
-        return c + 0x50;
-    if (c == 0x0490)
-        return 0x0491;
-    return c;
-}
-
-} // namespace
 
 std::string applicationTitleFor(std::string_view executablePath)
 {
@@ -33,7 +16,7 @@ std::string applicationTitleFor(std::string_view executablePath)
     while (!name.empty()) {
         const Decoded d = decodeUtf8(name);
         if (d.valid)
-            appendUtf8(title, first ? d.codePoint : toLower(d.codePoint));
+            appendUtf8(title, first ? d.codePoint : toLowerCase(d.codePoint));
         else
             title.append(name.substr(0, d.length)); // not UTF-8: kept as it is
         name.remove_prefix(d.length);

@@ -41,8 +41,12 @@ char encodeCodePoint(char32_t cp)
     return '?';
 }
 
-
 } // namespace
+
+char16_t cp1251CodeUnit(unsigned char byte)
+{
+    return byte < 0x80 ? char16_t{byte} : HighHalf[byte - 0x80];
+}
 
 std::string cp1251ToUtf8(std::string_view bytes)
 {
@@ -50,7 +54,7 @@ std::string cp1251ToUtf8(std::string_view bytes)
     out.reserve(bytes.size() * 2);
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        appendUtf8(out, b < 0x80 ? char32_t{b} : char32_t{HighHalf[b - 0x80]});
+        appendUtf8(out, cp1251CodeUnit(b));
     }
     return out;
 }

@@ -9,6 +9,9 @@ namespace quiz {
 // All 256 bytes decode; the unassigned byte 0x98 becomes U+0098.
 std::string cp1251ToUtf8(std::string_view bytes);
 
+// The character of one byte, for converting straight to UTF-16 text.
+char16_t cp1251CodeUnit(unsigned char byte);
+
 // The reverse; a character the code page lacks (or malformed UTF-8) becomes '?'.
 std::string utf8ToCp1251(std::string_view text);
 

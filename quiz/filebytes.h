@@ -4,8 +4,9 @@
 
 namespace quiz {
 
-// Reads a whole file for reading only, from its start to its end. A failed open or read throws
-// quiz::Error with the user's message for the system's error; anything but a regular file (a
+// Reads a whole file for reading only, once, from its start to its end as it stood when it was
+// opened (readBounded). A failed open or read throws quiz::Error with the user's message for the
+// system's error, and running out of memory one naming path; anything but a regular file (a
 // FIFO, a device, a socket) is refused unread with a message naming path, a directory as
 // "File access denied". The OS calls live in one file per platform (filebytes_posix.cpp here).
 std::string readFileBytes(const std::string &path);

@@ -1,7 +1,9 @@
 // The only file that talks to the operating system; a Windows build swaps this one.
 #include "filebytes.h"
 
+#include "boundedread.h"
 #include "error.h"
+#include "outofmemory.h"
 
 #include <array>
 #include <cerrno>
@@ -74,24 +76,15 @@ public:
         return status;
     }
 
-    // expectedSize saves regrowing the buffer, which would need half as much memory again while
-    // the last copy is made; the loop still reads on past it, for a file that grew meanwhile or
-    // tells no size (procfs).
-    std::string readAll(std::size_t expectedSize) const
+    // One read of at most size bytes; a signal only makes it start again.
+    std::size_t readSome(char *into, std::size_t size) const
     {
-        std::string bytes;
-        bytes.reserve(expectedSize);
-        std::array<char, 64 * 1024> chunk{};
         for (;;) {
-            const ssize_t got = ::read(fd_, chunk.data(), chunk.size());
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
+            const ssize_t got = ::read(fd_, into, size);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
                 throw Error(ioErrorMessage(errno));
-            }
-            if (got == 0)
-                return bytes;
-            bytes.append(chunk.data(), static_cast<std::size_t>(got));
         }
     }
 
@@ -103,15 +96,18 @@ private:
 
 std::string readFileBytes(const std::string &path)
 {
-    const ReadOnlyFile file(path);
-    const auto status = file.status();
-    // A FIFO or a device could block or never end, so only a regular file is read; a directory
-    // keeps the message it has always had.
-    if (S_ISDIR(status.st_mode))
-        throw Error(ioErrorMessage(EISDIR));
-    if (!S_ISREG(status.st_mode))
-        throw Error(notAFileMessage(path));
-    return file.readAll(static_cast<std::size_t>(status.st_size));
+    return readingFile(path, [&path] {
+        const ReadOnlyFile file(path);
+        const auto status = file.status();
+        // A FIFO or a device could block or never end, so only a regular file is read; a
+        // directory keeps the message it has always had.
+        if (S_ISDIR(status.st_mode))
+            throw Error(ioErrorMessage(EISDIR));
+        if (!S_ISREG(status.st_mode))
+            throw Error(notAFileMessage(path));
+        return readBounded(static_cast<std::size_t>(status.st_size),
+                           [&file](char *into, std::size_t size) { return file.readSome(into, size); });
+    });
 }
 
 } // namespace quiz

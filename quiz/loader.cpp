@@ -3,6 +3,7 @@
 #include "cp1251.h"
 #include "error.h"
 #include "filebytes.h"
+#include "outofmemory.h"
 #include "textfile.h"
 
 #include <cstdint>
@@ -44,14 +45,17 @@ void readTitle(const std::string &titlePath, LoadReport &report)
     // Lines come in pairs and the last pair wins; an odd last line leaves the second caption empty.
     std::string_view title;
     std::string_view second;
+    bool hadLines = false;
     for (LineReader lines(bytes); !lines.atEnd();) {
         title = lines.next();
         second = lines.atEnd() ? std::string_view() : lines.next();
-        report.titleHadLines = true;
+        hadLines = true;
     }
-    report.titleRead = true;
+    // The texts first: if copying them fails, the report still says the title was not read.
     report.title = title;
     report.secondCaption = second;
+    report.titleHadLines = hadLines;
+    report.titleRead = true;
 }
 
 void readKeys(TestBank &bank)
@@ -117,11 +121,12 @@ void readAnswers(TestBank &bank)
 
 void loadTest(const std::string &titlePath, TestBank &bank, RunCounters &run, LoadReport &report)
 {
-    // The order is fixed: a failure leaves exactly the steps before it done.
-    readTitle(titlePath, report);
-    readKeys(bank);
-    readQuestions(bank, run, report);
-    readAnswers(bank);
+    // The order is fixed: a failure leaves exactly the steps before it done. Each step keeps
+    // copies of its lines, so memory may run out in any of them, and the message names its file.
+    readingFile(titlePath, [&] { readTitle(titlePath, report); });
+    readingFile(KeyFile, [&] { readKeys(bank); });
+    readingFile(QuestionFile, [&] { readQuestions(bank, run, report); });
+    readingFile(AnswerFile, [&] { readAnswers(bank); });
 }
 
 } // namespace quiz

@@ -25,7 +25,8 @@ struct LoadReport {
 
 // Reads the title file, then kod.txt, vop.txt and otv.txt by their bare names from the current
 // directory, into bank and counters. Stops at the first failure, keeps what was stored and
-// throws quiz::Error with the user's message.
+// throws quiz::Error with the user's message; running out of memory is one of them, naming the
+// file being read (the title file as titlePath).
 void loadTest(const std::string &titlePath, TestBank &bank, RunCounters &run, LoadReport &report);
 
 } // namespace quiz

@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace {
 QString &title()
 {
@@ -30,4 +32,15 @@ void showErrorBox(const QString &message)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+void reportError(const char *message) noexcept
+{
+    try {
+        showErrorBox(QString::fromUtf8(message));
+    } catch (...) {
+        // Nothing here allocates: stderr is unbuffered.
+        std::fputs(message, stderr);
+        std::fputc('\n', stderr);
+    }
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <new>
 #include <utility>
 
 // The program's name outside its windows, formed once at start-up from the executable's name.
@@ -13,6 +14,13 @@ void setApplicationTitle(const QString &title);
 // icon, one OK button. The message gets the full stop of the error text rule.
 void showErrorBox(const QString &message);
 
+// What the box says when a handler ran out of memory; what it was doing is not known here.
+inline constexpr const char *OutOfMemoryMessage = "Недостатньо пам'яті для цієї дії";
+
+// Shows message (UTF-8) in the error box. If not even the box can be made (no memory left for
+// it), the message goes to standard error instead, and the program goes on either way.
+void reportError(const char *message) noexcept;
+
 // Runs a handler; an exception ends it at the failing step and is shown in the error box, so
 // no exception ever reaches Qt's event loop.
 template <typename Handler>
@@ -20,10 +28,12 @@ void runGuarded(Handler &&handler) noexcept
 {
     try {
         std::forward<Handler>(handler)();
+    } catch (const std::bad_alloc &) {
+        reportError(OutOfMemoryMessage);
     } catch (const std::exception &error) {
-        showErrorBox(QString::fromUtf8(error.what()));
+        reportError(error.what());
     } catch (...) {
-        showErrorBox(QStringLiteral("Невідома помилка"));
+        reportError("Невідома помилка");
     }
 }
 

@@ -6,7 +6,12 @@
 #include <string_view>
 
 // Test files hold Windows-1251 bytes; this is where they become text on screen.
+// Straight to UTF-16: a question can be tens of megabytes, and it is shown at once.
 inline QString fromTestText(std::string_view bytes)
 {
-    return QString::fromStdString(quiz::cp1251ToUtf8(bytes));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(quiz::cp1251CodeUnit(static_cast<unsigned char>(byte)));
+    return text;
 }

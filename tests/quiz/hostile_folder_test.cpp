@@ -3,11 +3,14 @@
 #include "quiz/loader.h"
 
 #include "quiz/error.h"
+#include "quiz/outofmemory.h"
+#include "memory_limit.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -151,6 +154,7 @@ void PrintTo(const HostileCase &c, std::ostream *os)
 
 struct LoadResult {
     std::optional<std::string> message;
+    std::string outOfMemoryFile; // the file named when memory ran out
     quiz::TestBank bank;
     quiz::RunCounters run;
     quiz::LoadReport report;
@@ -162,6 +166,9 @@ LoadResult loadHere()
     result.run.AskedCount = 9;
     try {
         quiz::loadTest(TitleName, result.bank, result.run, result.report);
+    } catch (const quiz::OutOfMemory &e) {
+        result.message = e.what();
+        result.outOfMemoryFile = e.file();
     } catch (const quiz::Error &e) {
         result.message = e.what();
     }
@@ -309,11 +316,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RandomJunk,
                                            JunkCase{"vop.txt", false, "Файл vop.txt містить більше 40 питань"},
                                            JunkCase{"otv.txt", false, "Файл otv.txt містить більше 200 рядків відповідей"}));
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
+constexpr bool Sanitized = quiz::testing::AddressSanitized;
 #if defined(NDEBUG)
 constexpr bool Optimised = !Sanitized;
 #else
@@ -343,12 +346,29 @@ struct Measured {
     long peakBeforeKiB = 0;
     long peakAfterKiB = 0;
     bool messageAsExpected = false;
+    std::array<char, 256> message{}; // its start, to be seen when it was not the one expected
+    std::array<char, 64> outOfMemoryFile{};
+    int steps = 0; // as in Outcome
     std::int32_t questionCount = -1;
     std::size_t firstQuestionSize = 0;
 };
 
-// Loads in a child process, whose peak memory then counts this load alone.
-std::optional<Measured> loadInAChild(const std::optional<std::string> &expectedMessage)
+int stepsReached(const LoadResult &loaded)
+{
+    if (!loaded.report.titleRead)
+        return 0;
+    if (loaded.bank.Keys[1] == 0)
+        return 1;
+    if (!loaded.report.questionsCounted)
+        return 2;
+    return loaded.bank.Answers[1][1].empty() ? 3 : 4;
+}
+
+// Loads in a child process, whose peak memory then counts this load alone. With a headroom, the
+// child may map only that much more address space than it has when the load starts, as under
+// a memory limit that the load runs into.
+std::optional<Measured> loadInAChild(const std::optional<std::string> &expectedMessage,
+                                     std::optional<std::size_t> headroom = std::nullopt)
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
@@ -358,11 +378,17 @@ std::optional<Measured> loadInAChild(const std::optional<std::string> &expectedM
         ::close(pipeEnds[0]);
         Measured m;
         m.peakBeforeKiB = peakResidentKiB();
+        if (headroom && !quiz::testing::limitAddressSpace(*headroom))
+            ::_exit(2);
         const auto start = std::chrono::steady_clock::now();
         {
             const auto loaded = loadHere();
             m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             m.messageAsExpected = loaded.message == expectedMessage;
+            if (loaded.message)
+                loaded.message->copy(m.message.data(), m.message.size() - 1);
+            loaded.outOfMemoryFile.copy(m.outOfMemoryFile.data(), m.outOfMemoryFile.size() - 1);
+            m.steps = stepsReached(loaded);
             m.questionCount = loaded.bank.QuestionCount;
             m.firstQuestionSize = loaded.bank.Questions[1].size();
         }
@@ -440,5 +466,57 @@ INSTANTIATE_TEST_SUITE_P(
         HugeCase{"8 Mi empty question lines", "vop.txt", "\r\n", 16 * MiB, std::nullopt, 0, 0},
         HugeCase{"8 Mi empty answer lines", "otv.txt", "\r\n", 16 * MiB,
                  "Файл otv.txt містить більше 200 рядків відповідей"}));
+
+// Out of memory while loading is told like any other failure, naming the file, and the process
+// goes on. The line is a sparse file's hole: 200 MB of NULs that take no disk. With 100 MB to
+// spare its bytes cannot be read; with 300 MB they can, but not kept as well.
+struct MemoryCase {
+    const char *what;
+    std::string file;
+    std::size_t headroom;
+    std::optional<std::string> message;
+    int steps;
+};
+
+void PrintTo(const MemoryCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class OutOfMemory : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(OutOfMemory, IsAMessageNamingTheFile)
+{
+    if (Sanitized)
+        GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+    const auto &low = GetParam();
+    const TempFolder folder;
+    writeGoodFolder(folder);
+    folder.write(low.file, "");
+    fs::resize_file(folder.path() / low.file, 200'000'000);
+    const WorkingFolder inside(folder.path());
+
+    const auto m = loadInAChild(low.message, low.headroom);
+
+    ASSERT_TRUE(m.has_value()) << "the loading child died";
+    EXPECT_TRUE(m->messageAsExpected) << m->message.data();
+    EXPECT_EQ(m->outOfMemoryFile.data(), low.message ? low.file : "");
+    EXPECT_EQ(m->steps, low.steps);
+}
+
+std::string outOfMemoryReading(const std::string &file)
+{
+    return "Недостатньо пам'яті, щоб прочитати файл " + file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Huge, OutOfMemory,
+    ::testing::Values(MemoryCase{"title line not read", TitleName, 100 * MiB, outOfMemoryReading(TitleName), 0},
+                      MemoryCase{"title line not kept", TitleName, 300 * MiB, outOfMemoryReading(TitleName), 0},
+                      MemoryCase{"key line not read", "kod.txt", 100 * MiB, outOfMemoryReading("kod.txt"), 1},
+                      MemoryCase{"question line not read", "vop.txt", 100 * MiB, outOfMemoryReading("vop.txt"), 2},
+                      MemoryCase{"question line not kept", "vop.txt", 300 * MiB, outOfMemoryReading("vop.txt"), 2},
+                      MemoryCase{"answer line not kept", "otv.txt", 300 * MiB, outOfMemoryReading("otv.txt"), 3},
+                      MemoryCase{"question line with memory enough", "vop.txt", 700 * MiB, std::nullopt, 4}));
 
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace quiz {
+
+// Fills up to size bytes at into and returns how many it gave, 0 at the end; throws on failure.
+using ReadSome = std::function<std::size_t(char *into, std::size_t size)>;
+
+// The most that the read after a file's size at opening may bring.
+inline constexpr std::size_t LastReadSize = 64 * 1024;
+
+// Reads a file once: the size it had when it was opened, then one last read. That read shows
+// the end, or brings up to LastReadSize bytes of what came since (an editor still saving) or of
+// a file that tells no size (procfs); either way reading stops there, so a growing file costs
+// no more than its size at opening. A file that shrank gives what it still held. No memory for
+// the bytes throws std::bad_alloc.
+std::string readBounded(std::size_t sizeAtOpening, const ReadSome &readSome);
+
+} // namespace quiz

@@ -1,0 +1,196 @@
+// Out of memory is an error like any other: the program shows it in the error box, or on
+// standard error when not even the box can be made, goes on, and ends with status 0. The runs
+// under a memory limit are children of this test, running the program's own start-up and loop
+// (runProgram, as the executable does) with the limit set while the open dialog is up.
+#include "program_driver.h"
+
+#include "ui/Unit1.h"
+#include "ui/errorbox.h"
+
+#include "quiz/error.h"
+#include "tests/quiz/memory_limit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using quiz::testing::AddressSanitized;
+using quiz::testing::limitAddressSpace;
+
+constexpr std::size_t MiB = 1u << 20;
+const char *const ProgramChild = "--run-program-under-limit";
+const char *const BoxChild = "--report-under-limit";
+
+// The child that runs the program on titlePath, choosing it with headroom bytes left; it prints
+// every box it saw, one a line, and ends with the program's status.
+int runProgramUnderLimit(const QString &titlePath, std::size_t headroom)
+{
+    ProgramDriver::prepareTestDesktop();
+    ProgramDriver driver;
+    bool limited = false;
+    driver.beforeChoosing = [&] { limited = limitAddressSpace(headroom); };
+    const ProgramEnd end = driver.runToEnd(titlePath, [] { Form1->close(); });
+    for (const SeenBox &box : driver.boxes)
+        std::printf("%s\n", box.text.toUtf8().constData());
+    return limited && end.acted && end.endedItself ? end.status : 100;
+}
+
+// The child that reports an error whose message alone needs more memory than is left to show it.
+int reportUnderLimit(std::size_t messageSize, std::size_t headroom)
+{
+    const std::runtime_error error(std::string(messageSize, 'x'));
+    if (!limitAddressSpace(headroom))
+        return 100;
+    runGuarded([&] { throw error; });
+    return 0;
+}
+
+std::optional<int> childTask(int argc, char *argv[])
+{
+    if (argc == 4 && qstrcmp(argv[1], ProgramChild) == 0)
+        return runProgramUnderLimit(QString::fromLocal8Bit(argv[2]), std::stoul(argv[3]) * MiB);
+    if (argc == 4 && qstrcmp(argv[1], BoxChild) == 0)
+        return reportUnderLimit(std::stoul(argv[2]) * MiB, std::stoul(argv[3]) * MiB);
+    return std::nullopt;
+}
+
+struct ChildEnd {
+    QProcess::ExitStatus how = QProcess::CrashExit;
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ChildEnd runChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    ChildEnd end;
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished();
+        return end;
+    }
+    end.how = child.exitStatus();
+    end.status = child.exitCode();
+    end.out = child.readAllStandardOutput();
+    end.err = child.readAllStandardError();
+    return end;
+}
+
+} // namespace
+
+class OutOfMemoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void handlerFailureInTheBox_data();
+    void handlerFailureInTheBox();
+    void loadUnderLimit_data();
+    void loadUnderLimit();
+    void boxThatCannotBeMade();
+};
+
+void OutOfMemoryTest::initTestCase()
+{
+    ProgramDriver::prepareTestDesktop();
+}
+
+void OutOfMemoryTest::handlerFailureInTheBox_data()
+{
+    QTest::addColumn<int>("thrown");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("out of memory") << 0 << QStringLiteral("Недостатньо пам'яті для цієї дії.");
+    QTest::newRow("quiz::Error") << 1 << QStringLiteral("Файл vop.txt не є звичайним файлом.");
+    QTest::newRow("anything else") << 2 << QStringLiteral("Невідома помилка.");
+}
+
+void OutOfMemoryTest::handlerFailureInTheBox()
+{
+    QFETCH(int, thrown);
+    QFETCH(QString, text);
+    ProgramDriver answering;
+    runGuarded([thrown] {
+        if (thrown == 0)
+            throw std::bad_alloc();
+        if (thrown == 1)
+            throw quiz::Error("Файл vop.txt не є звичайним файлом");
+        throw thrown;
+    });
+    QCOMPARE(answering.boxes.size(), std::size_t{1});
+    QCOMPARE(answering.boxes.front().text, text);
+    QVERIFY(answering.boxes.front().critical);
+}
+
+void OutOfMemoryTest::loadUnderLimit_data()
+{
+    // A 200 MB title line: with 100 MB to spare the loader cannot read it; with 500 MB it can
+    // read and keep it, but the main window cannot then make a caption of it as well.
+    QTest::addColumn<int>("headroomMiB");
+    QTest::addColumn<QString>("textStart");
+    QTest::addColumn<QString>("textEnd");
+    QTest::newRow("title file not read")
+        << 100 << QStringLiteral("Недостатньо пам'яті, щоб прочитати файл /") << QStringLiteral("/test.tst.");
+    QTest::newRow("title not shown") << 500 << QStringLiteral("Недостатньо пам'яті") << QStringLiteral(".");
+}
+
+void OutOfMemoryTest::loadUnderLimit()
+{
+    if (AddressSanitized)
+        QSKIP("no address-space limit under AddressSanitizer");
+    QFETCH(int, headroomMiB);
+    QFETCH(QString, textStart);
+    QFETCH(QString, textEnd);
+    ProgramDriver writing;
+    TestFolder folder = TestFolder::simple(2);
+    folder.title.clear();
+    const QString title = writing.write(folder);
+    // A hole: 200 MB of NULs, one line, that take no disk.
+    QFile titleFile(title);
+    QVERIFY(titleFile.resize(200'000'000));
+    const QStringList written = QDir(QFileInfo(title).path()).entryList(QDir::Files | QDir::Hidden);
+
+    const ChildEnd end = runChild({ProgramChild, title, QString::number(headroomMiB)});
+
+    QCOMPARE(end.how, QProcess::NormalExit); // no abort, so no core file either
+    QCOMPARE(end.status, 0);
+    const QStringList boxes = QString::fromUtf8(end.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.front().startsWith(textStart), qPrintable(boxes.front()));
+    QVERIFY2(boxes.front().endsWith(textEnd), qPrintable(boxes.front()));
+    QCOMPARE(QDir(QFileInfo(title).path()).entryList(QDir::Files | QDir::Hidden), written);
+}
+
+void OutOfMemoryTest::boxThatCannotBeMade()
+{
+    if (AddressSanitized)
+        QSKIP("no address-space limit under AddressSanitizer");
+    // Its text as a QString needs 32 MB, with 8 MB left.
+    const ChildEnd end = runChild({BoxChild, QStringLiteral("16"), QStringLiteral("8")});
+
+    QCOMPARE(end.how, QProcess::NormalExit);
+    QCOMPARE(end.status, 0);
+    QVERIFY(end.err.contains(QByteArray(16 * MiB, 'x') + '\n'));
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    if (const auto status = childTask(argc, argv))
+        return *status;
+    OutOfMemoryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "out_of_memory_test.moc"
