@@ -1,4 +1,6 @@
 #include "ui/desktop.h"
+#include "ui/platformchoice.h"
+#include "ui/sessionbus.h"
 #include "ui/startup.h"
 
 #include <QApplication>
@@ -6,7 +8,10 @@
 // The program takes no arguments and reads no settings: it asks for a test and runs it.
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    prepareDesktop(application);
+    keepOffAbsentSessionBus();
+    const auto application = startToolkit(argc, argv);
+    if (!application)
+        return 1; // no display; the reason is on standard error
+    prepareDesktop(*application);
     return runProgram();
 }

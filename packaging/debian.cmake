@@ -18,8 +18,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KVARTOL maintainers <kvartol@example.org>")
 # dpkg-shlibdeps finds the Qt 6 libraries; what is loaded at run time but not linked is named here:
-# the xcb platform plugin and the Liberation faces that stand in for the Windows fonts.
+# the xcb platform plugin, the Liberation faces that stand in for the Windows fonts and Qt's
+# Ukrainian texts for its open dialog and message box.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-translations-l10n")
+# Wayland's plugin serves only a session without XWayland, where the program falls back to it;
+# it brings Qt Quick and the compositor libraries along.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 
 include(CPack)

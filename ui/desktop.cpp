@@ -1,4 +1,5 @@
 #include "desktop.h"
+#include "toolkittexts.h"
 
 #include "widgets/colours.h"
 #include "widgets/fonts.h"
@@ -40,6 +41,7 @@ void prepareDesktop(QApplication &application)
     // Lets docks match our windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.kvartol"));
     keepNoSettings();
+    speakUkrainian(application);
 }
 
 void keepNoSettings()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QApplication;
+
+// What decides which window systems the program can open its windows on.
+struct DisplayEnvironment {
+    std::string chosenPlatforms; // the user's QT_QPA_PLATFORM or -platform; empty: no choice
+    bool x11Display = false;     // DISPLAY names a display
+    bool waylandDisplay = false; // the socket of a Wayland compositor is there
+};
+
+// Reads the environment and Qt's -platform argument.
+DisplayEnvironment currentDisplayEnvironment(int argc, const char *const *argv);
+
+// The platform list Qt is to try, in order. A user's choice stands as it is. Otherwise X11
+// comes first, through XWayland on a Wayland desktop, because only there may a program place
+// its windows; Wayland is the fallback. Only the entries whose display is there are kept. Empty
+// when nothing on the list can start.
+std::string platformsToTry(const DisplayEnvironment &environment);
+
+// The text for standard error when the windows cannot be opened: Ukrainian, then English.
+std::string noDisplayMessage(const std::string &platforms);
+
+// Makes the application on the platforms chosen above. Where no display is there it says so on
+// standard error and gives nothing, before Qt starts; should Qt still fail to start a platform
+// (a display that does not answer, a missing plugin), the same message ends the process with
+// status 1 instead of Qt's abort.
+std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
