@@ -38,6 +38,13 @@ END {
         if (n !~ /^pressPair\//) continue
         printf "  %-20s %8.0f us a pair   %8.0f us a press\n", substr(n, length("pressPair/") + 1), time[n], time[n] / 2
     }
+    print "the longest question shown (Button5) and its longest choice answered (Button1), clicked and painted:"
+    for (i = 1; i <= count; i++) {
+        n = order[i]
+        if (n !~ /^hugeText\//) continue
+        sub(/\/iterations:[0-9]+/, "", n)
+        printf "  %-24s %10.1f ms\n", substr(n, length("hugeText/") + 1) " MiB", time[order[i]] / 1000
+    }
     if ("createWindows" in time)
         printf "createWindows + first paint + destroyWindows: %.1f ms\n", time["createWindows"] / 1000
 }

@@ -1,12 +1,10 @@
 // One Button5 press and one answer press on the offscreen platform, through the buttons' signal
 // and as mouse clicks.
-#include "dialog_answerer.h"
+#include "main_window_run.h"
 #include "ui_benchmarks.h"
 
 #include "ui/Unit1.h"
 #include "ui/startup.h"
-#include "ui/widgets/gauge.h"
-#include "ui/widgets/progressbar.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,17 +18,6 @@
 namespace bench {
 
 namespace {
-
-// Puts the main window back to just after the load. Cheaper than making it anew and, unlike
-// the last answer, it never opens the results window.
-void restart(const quiz::TestBank &loaded)
-{
-    Form1->Bank = loaded;
-    Form1->Run = {};
-    Form1->ProgressBar1->setPosition(0);
-    Form1->Gauge1->setProgress(0);
-    Form1->Gauge2->setProgress(0);
-}
 
 // How a press reaches the button, from the handler alone to a mouse click painted on screen.
 enum class Press { Signal, MouseClick, MouseClickPainted };
@@ -49,16 +36,9 @@ void press(QPushButton *button, Press how)
 void pressPairs(benchmark::State &state, const std::filesystem::path &title, Press how)
 {
     const QString startDir = QDir::currentPath();
-    {
-        const DialogAnswerer answerer(QString::fromStdString(title.string()));
-        createWindows();
-        QCoreApplication::processEvents();
-        if (answerer.errorBoxes() != 0) {
-            state.SkipWithError("the test did not load");
-            destroyWindows();
-            QDir::setCurrent(startDir);
-            return;
-        }
+    if (!openWindowsOn(QString::fromStdString(title.string()), startDir)) {
+        state.SkipWithError("the test did not load");
+        return;
     }
     const quiz::TestBank loaded = Form1->Bank;
     // The last question is left out: its answer ends the run.
@@ -67,7 +47,7 @@ void pressPairs(benchmark::State &state, const std::filesystem::path &title, Pre
     for (auto _ : state) {
         if (pairs == pairsPerRun) {
             state.PauseTiming();
-            restart(loaded);
+            restartRun(loaded);
             pairs = 0;
             state.ResumeTiming();
         }

@@ -39,6 +39,7 @@ int main(int argc, char *argv[])
     const auto title = scratch.writeTest("q40", 40, 80);
     bench::registerPressBenchmarks(title);
     bench::registerWindowBenchmarks(title);
+    bench::registerHugeTextBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -7,11 +7,9 @@
 #include "widgets/label.h"
 #include "widgets/memo.h"
 #include "widgets/progressbar.h"
+#include "widgets/pushbutton.h"
 #include "widgets/statictext.h"
 
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -56,7 +54,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         return staticText;
     }
     case Kind::PushButton: {
-        auto *button = new QPushButton(text, parent);
+        auto *button = new PushButton(text, parent);
         button->setAutoDefault(false);
         return button;
     }
@@ -148,16 +146,4 @@ void setWindowLook(QWidget *window, const QColor &background, const FontSpec &fo
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->setFont(makeFont(font));
-}
-
-void centreOnDesktop(QWidget *window)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect desktop = screen->virtualGeometry();
-    const QSize size = window->frameGeometry().size();
-    const int left = std::max(0, (desktop.width() - size.width()) / 2);
-    const int top = std::max(0, (desktop.height() - size.height()) / 2);
-    window->move(desktop.left() + left, desktop.top() + top);
 }

@@ -58,6 +58,3 @@ T *control(const QHash<QString, QWidget *> &controls, const char *name)
 
 // Fixed-size window settings shared by the three windows.
 void setWindowLook(QWidget *window, const QColor &background, const FontSpec &font);
-
-// Places a window centred on the whole desktop (all screens), never above or left of it.
-void centreOnDesktop(QWidget *window);

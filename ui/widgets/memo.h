@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QStringList>
-#include <QTextEdit>
 
 // A multi-line text box: sunken 2-pixel border, word wrap at the box's width, no scroll bars
 // (the caret still reaches hidden lines), editable. Its lines are kept as given, so a line's
 // trailing carriage return is still there when read back, though it shows nothing.
-class Memo : public QTextEdit {
+//
+// Only the paragraphs in view and the caret's are laid out, so a line of any length shows at
+// once. A line longer than MaxParagraph characters is held as several paragraphs, each break
+// standing where a space was (the break shows the space, as a wrap would) or, in a run without
+// spaces, between two characters; lines() joins them again.
+class Memo : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit Memo(QWidget *parent = nullptr);
+
+    static constexpr qsizetype MaxParagraph = 16 * 1024;
 
     QStringList lines() const;
     void setLines(const QStringList &lines);

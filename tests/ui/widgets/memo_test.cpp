@@ -41,6 +41,9 @@ private slots:
     void noScrollBarsEvenWhenFull();
     void sunkenTwoPixelFrame();
     void tabMovesTheFocus();
+    void longLinesRoundTrip_data();
+    void longLinesRoundTrip();
+    void hugeLineShowsItsStartAndTheCaretReachesItsEnd();
 };
 
 void MemoTest::startsWithOneEmptyLine()
@@ -228,6 +231,83 @@ void MemoTest::tabMovesTheFocus()
     QTest::keyClick(memo, Qt::Key_Tab);
     QVERIFY(button->hasFocus());
     QCOMPARE(memo->lines(), QStringList{QString()});
+}
+
+namespace {
+
+QString words(qsizetype length, const QString &word = QStringLiteral("слово "))
+{
+    QString text;
+    text.reserve(length + word.size());
+    while (text.size() < length)
+        text += word;
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
+
+void MemoTest::longLinesRoundTrip_data()
+{
+    // Lines longer than one paragraph are held in several; they read back whole.
+    QTest::addColumn<QStringList>("lines");
+    const qsizetype most = Memo::MaxParagraph;
+    const QString noSpaces(3 * most + 7, u'ж');
+    QString pairAtTheBreak(most - 1, u'a');
+    pairAtTheBreak += QStringLiteral("\U0001F600") + QString(10, u'b');
+    QTest::newRow("one paragraph exactly") << QStringList{words(most)};
+    QTest::newRow("one more than a paragraph") << QStringList{words(most + 1)};
+    QTest::newRow("no spaces") << QStringList{noSpaces};
+    QTest::newRow("a space just at the break") << QStringList{QString(most, u'x') + u' ' + QString(most, u'y')};
+    QTest::newRow("spaces run over the break") << QStringList{QString(most - 100, u'x') + QString(300, u' ') + u'y'};
+    QTest::newRow("surrogate pair at the break") << QStringList{pairAtTheBreak};
+    QTest::newRow("with a CR and lines around") << QStringList{"до", words(5 * most) + u'\r', "після"};
+    QTest::newRow("line feeds inside") << QStringList{words(most) + u'\n' + words(most)};
+}
+
+void MemoTest::longLinesRoundTrip()
+{
+    QFETCH(QStringList, lines);
+    auto memo = makeMemo();
+    memo->setLines(lines);
+    QCOMPARE(memo->lines(), lines);
+
+    memo->clearLines();
+    for (const QString &line : lines)
+        memo->appendLine(line);
+    QCOMPARE(memo->lines(), lines);
+}
+
+void MemoTest::hugeLineShowsItsStartAndTheCaretReachesItsEnd()
+{
+    // 16 MiB of a test file in the question box.
+    const QString line = QStringLiteral("Початок питання: ") + words(16 << 20) + QStringLiteral("кінець?\r");
+    auto memo = makeMemo({761, 57});
+    memo->show();
+    memo->clearLines();
+    memo->appendLine(line);
+    QCOMPARE(memo->lines(), QStringList{line});
+
+    // What shows is what the first rows of it show on their own.
+    auto start = makeMemo({761, 57});
+    start->clearLines();
+    start->appendLine(line.first(2000));
+    QCOMPARE(pixels::snapshot(*memo), pixels::snapshot(*start));
+
+    // The caret gets to the end and what is typed there ends the line; the given CR is gone with
+    // the edit, as with any edited line.
+    memo->setFocus();
+    QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(memo.get(), Qt::Key_Left);
+    QTest::keyClicks(memo.get(), QStringLiteral("!"));
+    QCOMPARE(memo->lines(), QStringList{line.chopped(1) + u'!'});
+    const QImage end = pixels::snapshot(*memo);
+    QVERIFY(!pixels::inkBounds(end, QRect(2, 2, 757, 53), pixels::base).isEmpty());
+
+    // Back at the start, the box shows the start again (right of the caret).
+    QTest::keyClick(memo.get(), Qt::Key_Home, Qt::ControlModifier);
+    const QRect rightOfCaret(5, 0, memo->width() - 5, memo->height());
+    QCOMPARE(pixels::snapshot(*memo).copy(rightOfCaret), pixels::snapshot(*start).copy(rightOfCaret));
 }
 
 QTEST_MAIN(MemoTest)

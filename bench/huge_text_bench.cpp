@@ -1,0 +1,102 @@
+// The longest question and answer choice a test file can hold, shown by Button5 and answered by
+// Button1 as mouse clicks, each with the window's paint after it, on the offscreen platform.
+#include "main_window_run.h"
+#include "ui_benchmarks.h"
+
+#include "ui/Unit1.h"
+#include "ui/startup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <string>
+#include <utility>
+
+namespace bench {
+
+namespace {
+
+// Windows-1251 words ("Слово ") up to length bytes.
+std::string cyrillicLine(std::size_t length)
+{
+    const std::string word = "\xD1\xEB\xEE\xE2\xEE ";
+    std::string line;
+    line.reserve(length + word.size());
+    while (line.size() < length)
+        line += word;
+    line.resize(length);
+    return line;
+}
+
+void writeFile(const QString &path, const std::string &bytes)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Two questions: the first one and its first choice of length bytes, the rest short.
+QString writeTest(const QTemporaryDir &dir, std::size_t length)
+{
+    const std::string huge = cyrillicLine(length);
+    writeFile(dir.filePath(QStringLiteral("huge.tst")), "Huge\r\nquestions\r\n");
+    writeFile(dir.filePath(QStringLiteral("vop.txt")), huge + "\r\nQuestion 2\r\n");
+    std::string answers = huge + "\r\n";
+    for (int n = 2; n <= 10; ++n)
+        answers += "Answer " + std::to_string(n) + "\r\n";
+    writeFile(dir.filePath(QStringLiteral("otv.txt")), answers);
+    writeFile(dir.filePath(QStringLiteral("kod.txt")), "1\r\n1\r\n");
+    return dir.filePath(QStringLiteral("huge.tst"));
+}
+
+void clickAndPaint(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+enum class Step { Show, Answer };
+
+void hugeText(benchmark::State &state, Step step)
+{
+    const auto length = static_cast<std::size_t>(state.range(0)) << 20;
+    const QTemporaryDir dir;
+    const QString startDir = QDir::currentPath();
+    const QString title = writeTest(dir, length);
+    if (!openWindowsOn(title, startDir)) {
+        state.SkipWithError("the test did not load");
+        return;
+    }
+    Form1->Pick = [](std::int32_t) { return 0; }; // the huge question first
+    const quiz::TestBank loaded = Form1->Bank;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restartRun(loaded);
+        if (step == Step::Answer)
+            clickAndPaint(Form1->Button5);
+        state.ResumeTiming();
+        clickAndPaint(step == Step::Show ? Form1->Button5 : Form1->Button1);
+    }
+    if (Form1->Run.AskedCount != 1)
+        state.SkipWithError("the presses did not reach the handlers");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
+    destroyWindows();
+    QDir::setCurrent(startDir);
+}
+
+} // namespace
+
+void registerHugeTextBenchmarks()
+{
+    for (const auto &[name, step] : {std::pair{"hugeText/show", Step::Show}, std::pair{"hugeText/answer", Step::Answer}}) {
+        benchmark::RegisterBenchmark(name, [step = step](benchmark::State &state) { hugeText(state, step); })
+            ->Arg(1)->Arg(16)->Arg(64)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace bench

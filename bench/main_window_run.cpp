@@ -1,0 +1,38 @@
+#include "main_window_run.h"
+
+#include "dialog_answerer.h"
+
+#include "ui/Unit1.h"
+#include "ui/startup.h"
+#include "ui/widgets/gauge.h"
+#include "ui/widgets/progressbar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+
+namespace bench {
+
+bool openWindowsOn(const QString &titlePath, const QString &startDir)
+{
+    const DialogAnswerer answerer(titlePath);
+    createWindows();
+    QCoreApplication::processEvents();
+    if (answerer.errorBoxes() == 0)
+        return true;
+    destroyWindows();
+    QDir::setCurrent(startDir);
+    return false;
+}
+
+void restartRun(const quiz::TestBank &loaded)
+{
+    Form1->Bank = loaded;
+    Form1->Run = {};
+    Form1->ProgressBar1->setPosition(0);
+    Form1->Gauge1->setProgress(0);
+    Form1->Gauge2->setProgress(0);
+    Form1->Button5->setEnabled(true);
+}
+
+} // namespace bench
