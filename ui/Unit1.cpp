@@ -4,14 +4,19 @@
 #include "Unit3.h"
 #include "errorbox.h"
 #include "layout.h"
+#include "programend.h"
 #include "testtext.h"
 #include "windowfocus.h"
+#include "windowplacement.h"
+#include "x11frame.h"
 #include "widgets/bevel.h"
 #include "widgets/bitbutton.h"
 #include "widgets/colours.h"
+#include "widgets/enterkey.h"
 #include "widgets/gauge.h"
 #include "widgets/label.h"
 #include "widgets/memo.h"
+#include "widgets/menubar.h"
 #include "widgets/panel.h"
 #include "widgets/pictures.h"
 #include "widgets/progressbar.h"
@@ -29,7 +34,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopeGuard>
 
 TForm1 *Form1 = nullptr;
 
@@ -183,6 +187,8 @@ TForm1::TForm1(QWidget *parent)
     connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
     connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
 
+    pressFocusedButtonOnEnter(this);
+    keepFrameButtons(this, FrameButtons::MinimiseAndClose);
     createMenu();
     createOpenDialog();
     Memo1->setFocus();
@@ -192,7 +198,8 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::createMenu()
 {
-    MainMenu1 = menuBar();
+    MainMenu1 = new MenuBar(this);
+    setMenuBar(MainMenu1);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
     N1->setObjectName(QStringLiteral("N1"));
@@ -234,19 +241,29 @@ void TForm1::FormCreate()
     QDir::setCurrent(titleFile.absolutePath());
 
     quiz::LoadReport report;
-    const auto showWhatWasRead = qScopeGuard([this, &report] {
-        if (report.titleHadLines) {
-            Panel1->setCaption(fromTestText(report.title));
-            Panel8->setCaption(fromTestText(report.secondCaption));
-        }
-        if (report.questionsCounted) {
-            ProgressBar1->setMaximum(report.questionCount);
-            Gauge1->setMaxValue(report.questionCount);
-            Gauge2->setMaxValue(report.questionCount);
-            Panel8->setCaption(QString::number(report.questionCount));
-        }
-    });
-    quiz::loadTest(QFile::encodeName(titleFile.absoluteFilePath()).toStdString(), Bank, Run, report);
+    // What was read before a failure is shown all the same. Not from a scope guard: showing it
+    // allocates, and nothing may throw while an exception unwinds.
+    try {
+        quiz::loadTest(QFile::encodeName(titleFile.absoluteFilePath()).toStdString(), Bank, Run, report);
+    } catch (...) {
+        showWhatWasRead(report);
+        throw;
+    }
+    showWhatWasRead(report);
+}
+
+void TForm1::showWhatWasRead(const quiz::LoadReport &report)
+{
+    if (report.titleHadLines) {
+        Panel1->setCaption(fromTestText(report.title));
+        Panel8->setCaption(fromTestText(report.secondCaption));
+    }
+    if (report.questionsCounted) {
+        ProgressBar1->setMaximum(report.questionCount);
+        Gauge1->setMaxValue(report.questionCount);
+        Gauge2->setMaxValue(report.questionCount);
+        Panel8->setCaption(QString::number(report.questionCount));
+    }
 }
 
 std::array<QPushButton *, quiz::ChoicesPerQuestion> TForm1::answerButtons() const
@@ -326,17 +343,24 @@ void TForm1::closeByProgram()
 
 void TForm1::N5Click()
 {
-    if (Form2)
-        WindowFocus::instance().showWindow(Form2);
+    if (!Form2 || Form2->isVisible())
+        return;
+    bringToMonitorOf(Form2, this);
+    WindowFocus::instance().showWindow(Form2);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    // Once the window is disabled its close box does nothing; the results window still ends it.
-    if (!isEnabled() && !m_closeRequestedByProgram) {
+    // Once the test is over, the mark stays in front of the teacher: while the results window
+    // is on screen, a close request from the desktop is refused (on X11 the close box and the
+    // task bar send the same one). Once that window was closed some other way than by its
+    // button, the main window closes again, or nothing could end the program. Log-off and the
+    // program's own requests always end it.
+    const bool resultsShown = Form3 && Form3->isVisible();
+    if (!isEnabled() && resultsShown && !m_closeRequestedByProgram && !qApp->isSavingSession()) {
         event->ignore();
         return;
     }
     event->accept();
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    endProgram();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/draw.h"
+#include "quiz/loader.h"
 #include "quiz/testbank.h"
 
 #include <QMainWindow>
@@ -90,6 +91,7 @@ private:
 
     void createMenu();
     void createOpenDialog();
+    void showWhatWasRead(const quiz::LoadReport &report);
     void answer(int answerNumber);
     std::array<QPushButton *, quiz::ChoicesPerQuestion> answerButtons() const;
 };

@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "layout.h"
+#include "x11frame.h"
 #include "widgets/colours.h"
 #include "widgets/groupbox.h"
 #include "widgets/memo.h"
@@ -61,6 +62,7 @@ TForm2::TForm2(QWidget *parent)
     setPalette(palette);
     setFixedSize(clientSize);
     move(firstPosition); // afterwards it stays wherever the pupil leaves it
+    keepFrameButtons(this, FrameButtons::Close);
 
     const auto controls = buildControls(this, controlTable);
     GroupBox1 = control<GroupBox>(controls, "GroupBox1");

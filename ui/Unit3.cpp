@@ -3,9 +3,12 @@
 #include "Unit1.h"
 #include "errorbox.h"
 #include "layout.h"
+#include "windowplacement.h"
 #include "windowfocus.h"
+#include "x11frame.h"
 #include "widgets/bitbutton.h"
 #include "widgets/colours.h"
+#include "widgets/enterkey.h"
 #include "widgets/groupbox.h"
 #include "widgets/memo.h"
 #include "widgets/panel.h"
@@ -52,7 +55,6 @@ TForm3::TForm3(QWidget *parent)
     setWindowTitle(QStringLiteral("ВАШІ РЕЗУЛЬТАТИ"));
     setWindowLook(this, clBtnFace, {Face::MsSansSerif, 11, false, false});
     setFixedSize(clientSize);
-    centreOnDesktop(this);
 
     const auto controls = buildControls(this, controlTable);
     GroupBox1 = control<GroupBox>(controls, "GroupBox1");
@@ -62,12 +64,23 @@ TForm3::TForm3(QWidget *parent)
     BitBtn1 = control<BitButton>(controls, "BitBtn1");
     BitBtn1->setGlyph(pictures::smileyPicture());
     Memo2->setFocus();
+    pressFocusedButtonOnEnter(this);
+    keepFrameButtons(this, FrameButtons::None); // the one way out is the button
 
     connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(&WindowFocus::instance(), &WindowFocus::entered, this, [this](QWidget *window) {
         if (window == this)
             runGuarded([this] { FormActivate(); });
     });
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        centreOnDesktop(this);
+        m_placed = true;
+    }
+    QWidget::showEvent(event);
 }
 
 void TForm3::FormActivate()

@@ -26,6 +26,12 @@ public:
     GroupBox *GroupBox2 = nullptr;
     Memo *Memo2 = nullptr;
     BitButton *BitBtn1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_placed = false; // centred when first shown; afterwards it stays where it was
 };
 
 extern TForm3 *Form3;

@@ -5,11 +5,14 @@
 #include "Unit3.h"
 #include "errorbox.h"
 #include "layout.h"
+#include "programend.h"
+#include "windowplacement.h"
 #include "windowfocus.h"
 
 #include "quiz/apptitle.h"
 
 #include <QApplication>
+#include <QWindow>
 
 void createWindows()
 {
@@ -18,12 +21,16 @@ void createWindows()
     // Not the display name: Qt would append that to every window's caption.
     QCoreApplication::setApplicationName(applicationTitle());
 
+    connectProgramEnd();
     Form1 = new TForm1;
     runGuarded([] { Form1->FormCreate(); });
     centreOnDesktop(Form1);
     Form1->show();
     Form2 = new TForm2;
     Form3 = new TForm3;
+    // The window manager keeps the mark above the main window, even when that is clicked.
+    Form3->winId();
+    Form3->windowHandle()->setTransientParent(Form1->windowHandle());
 
     WindowFocus &focus = WindowFocus::instance();
     focus.clear();
@@ -51,7 +58,8 @@ void destroyWindows()
 int runProgram()
 {
     createWindows();
-    QCoreApplication::exec();
+    if (!programEnding())
+        QCoreApplication::exec();
     destroyWindows();
     return 0;
 }

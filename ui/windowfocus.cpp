@@ -50,8 +50,9 @@ void WindowFocus::focusMovedTo(QWindow *focusWindow)
         return; // another program or none: what was last stays last
     for (const QPointer<QWidget> &window : std::as_const(m_windows)) {
         if (window && window->windowHandle() == focusWindow) {
-            // Late news of a window hidden meanwhile: it no longer has the focus.
-            if (window->isVisible())
+            // Late news of a window hidden meanwhile: it no longer has the focus. A disabled
+            // window takes no input, so a click on it or a raise does not count as entering it.
+            if (window->isVisible() && window->isEnabled())
                 enter(window);
             return;
         }

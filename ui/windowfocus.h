@@ -9,7 +9,8 @@ class QWidget;
 
 // Follows which of the program's own windows last held the input focus. A window counts as
 // entered only when the focus comes to it from another of these windows or from none: coming
-// back from another program, from a minimised state or from an error box does not count.
+// back from another program, from a minimised state or from an error box does not count, nor
+// does a click on a disabled window.
 // When the active one is hidden, the most recent other one that is shown and enabled takes over.
 class WindowFocus : public QObject {
     Q_OBJECT

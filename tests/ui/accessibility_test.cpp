@@ -59,6 +59,8 @@ private slots:
 
     void everyControlIsNamed_data();
     void everyControlIsNamed();
+    void windowsAreReadAsWindows_data();
+    void windowsAreReadAsWindows();
     void contentIsReadAsTheRunGoes();
 
 private:
@@ -148,6 +150,31 @@ void AccessibilityTest::everyControlIsNamed()
     QAccessibleInterface *parent = reader->parent();
     QVERIFY(parent);
     QVERIFY(parent->indexOfChild(reader) >= 0);
+}
+
+void AccessibilityTest::windowsAreReadAsWindows_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("main window") << "Form1" << int(QAccessible::Window) << "KVARTOL";
+    QTest::newRow("About window") << "Form2" << int(QAccessible::Dialog) << "Про автора тесту";
+    QTest::newRow("results window") << "Form3" << int(QAccessible::Dialog) << "ВАШІ РЕЗУЛЬТАТИ";
+}
+
+void AccessibilityTest::windowsAreReadAsWindows()
+{
+    QFETCH(QString, window);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+
+    // A screen reader announces and finds the program's windows by these; a plain client area
+    // would not be read as a window at all.
+    QAccessibleInterface *reader = readerOf(formNamed(window));
+    QVERIFY(reader && reader->isValid());
+    QCOMPARE(int(reader->role()), role);
+    QCOMPARE(reader->text(QAccessible::Name), name);
 }
 
 void AccessibilityTest::contentIsReadAsTheRunGoes()

@@ -4,15 +4,19 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/startup.h"
+#include "ui/widgets/bevel.h"
 #include "ui/widgets/bitbutton.h"
 #include "ui/widgets/colours.h"
 #include "ui/widgets/gauge.h"
+#include "ui/widgets/label.h"
 #include "ui/widgets/memo.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/progressbar.h"
+#include "ui/widgets/statictext.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
@@ -78,6 +82,9 @@ private slots:
     void oneQuestionTest();
     void pressWithNoQuestionChangesNothing();
     void disabledWindowIgnoresItsCloseBox();
+    void disabledWindowKeepsItsLook();
+    void keyboardAlone_data();
+    void keyboardAlone();
     void exitPathsEndTheProgram_data();
     void exitPathsEndTheProgram();
 
@@ -294,6 +301,67 @@ void MainWindowTest::disabledWindowIgnoresItsCloseBox()
     Form1->windowHandle()->close(); // as the title bar's close box does
     QCoreApplication::processEvents();
     QVERIFY(Form1->isVisible());
+}
+
+void MainWindowTest::disabledWindowKeepsItsLook()
+{
+    driver->startInFileOrder(TestFolder::simple(1));
+    press(Form1->Button5);
+    // What no handler changes once the last question is on screen.
+    QList<QWidget *> unchanged;
+    unchanged << Form1->MainMenu1 << Form1->Label1 << Form1->Label2 << Form1->Label3 << Form1->Label4
+              << Form1->StaticText1 << Form1->StaticText2 << Form1->StaticText3 << Form1->StaticText4
+              << Form1->Panel1 << Form1->Panel7 << Form1->Panel8 << Form1->Memo1 << Form1->Bevel1;
+    Form1->Memo1->clearFocus(); // no caret in either picture
+    QList<QImage> before;
+    for (QWidget *widget : unchanged)
+        before << widget->grab().toImage();
+
+    press(Form1->Button1);
+    QVERIFY(!Form1->isEnabled());
+    for (qsizetype i = 0; i < unchanged.size(); ++i)
+        QVERIFY2(unchanged[i]->grab().toImage() == before[i], qPrintable(unchanged[i]->objectName()));
+}
+
+void MainWindowTest::keyboardAlone_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("presses");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+}
+
+void MainWindowTest::keyboardAlone()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, presses);
+    driver->startInFileOrder(TestFolder::simple(2, 3));
+    const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    const auto pressKey = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+
+    QCOMPARE(QApplication::focusWidget(), Form1->Memo1);
+    tab();
+    QCOMPARE(QApplication::focusWidget(), Form1->BitBtn1);
+    tab();
+    QCOMPARE(QApplication::focusWidget(), Form1->Button5);
+    pressKey();
+    QCOMPARE(Form1->Run.AskedCount, presses ? 1 : 0);
+    QVERIFY(Form1->isVisible());
+    if (!presses)
+        return;
+
+    // The pressed Start button is disabled, so the focus has moved on to the answers.
+    while (QApplication::focusWidget() != Form1->Button3)
+        tab();
+    pressKey();
+    QCOMPARE(Form1->Panel3->caption(), QStringLiteral("МОЛОДЕЦЬ!"));
+    QCOMPARE(Form1->Run.CorrectCount, 1);
 }
 
 void MainWindowTest::exitPathsEndTheProgram_data()

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTest>
 
@@ -107,6 +106,12 @@ void ProgramDriver::answerModal()
         if (chosenFile.isEmpty()) {
             dialog->reject();
         } else {
+            if (beforeChoosing)
+                beforeChoosing();
+            // The dialog leaves its name line as it is while that has the keyboard focus, which
+            // it may have by now.
+            if (QWidget *focus = dialog->focusWidget())
+                focus->clearFocus();
             dialog->selectFile(chosenFile);
             static_cast<QDialog *>(dialog)->accept(); // as the Open button does
         }
@@ -145,6 +150,5 @@ ProgramEnd ProgramDriver::runToEnd(const QString &titlePath, const std::function
 
 void ProgramDriver::prepareTestDesktop()
 {
-    QLocale::setDefault(QLocale::c());
-    prepareDesktop(*qApp);
+    prepareDesktop(*qApp); // the locale is the program's own, Ukrainian, whatever the user's
 }

@@ -61,10 +61,12 @@ public:
     // or box is open, does what the pupil does, once. Gives up after ten seconds.
     ProgramEnd runToEnd(const QString &titlePath, const std::function<void()> &pupil);
 
-    // The desktop every window test runs on, with the locale pinned.
+    // The desktop every window test runs on, as the program prepares it.
     static void prepareTestDesktop();
 
     QString chosenFile;
+    // Called when the open dialog is up, right before chosenFile is chosen in it.
+    std::function<void()> beforeChoosing;
     std::vector<SeenBox> boxes;
     int dialogsSeen = 0;
 

@@ -50,6 +50,7 @@ private slots:
     void markAndStatisticsThroughTheWindow_data();
     void markAndStatisticsThroughTheWindow();
     void comingBackFromTheAboutWindowAppendsAgain();
+    void aClickOnTheDisabledMainWindowIsNoVisit();
     void aboutWindowOpensOnceAndKeepsItsState();
     void exitButtonEndsTheProgram();
     void closingTheResultsWindowOnlyHidesIt();
@@ -127,6 +128,20 @@ void ResultsWindowTest::comingBackFromTheAboutWindowAppendsAgain()
     QCOMPARE(Form3->Memo2->lines().size(), 13);
     QVERIFY(QTest::qWaitForWindowActive(Form3));
     QCOMPARE(Form3->Memo2->lines().size(), 13);
+}
+
+void ResultsWindowTest::aClickOnTheDisabledMainWindowIsNoVisit()
+{
+    driver->start(driver->write(TestFolder::simple(2)));
+    answerAll(2);
+    QCOMPARE(Form3->Memo2->lines().size(), 5);
+
+    // A window manager raises and focuses a window that is clicked, even a disabled one.
+    Form1->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), Form1->windowHandle());
+    Form3->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), Form3->windowHandle());
+    QCOMPARE(Form3->Memo2->lines().size(), 5);
 }
 
 void ResultsWindowTest::aboutWindowOpensOnceAndKeepsItsState()

@@ -100,11 +100,23 @@ private:
     const Range &range() const { return static_cast<const Bar *>(widget())->range(); }
 };
 
+// A window made straight from QWidget reads to Qt as a plain client area, which a screen reader
+// lists as a filler, neither announced nor found as a window.
+bool isPlainWindow(const QWidget *widget)
+{
+    return widget->isWindow() && widget->metaObject()->superClass() == &QWidget::staticMetaObject;
+}
+
 QAccessibleInterface *widgetInterface(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
+    // Qt asks with the most derived class first; a window of a class of Qt's (a dialog, a main
+    // window) is left to Qt's own reading.
+    if (className == QLatin1String(widget->metaObject()->className()) && isPlainWindow(widget))
+        return new QAccessibleWidget(widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog
+                                                                                : QAccessible::Window);
     if (className == QLatin1String(Panel::staticMetaObject.className()))
         return new AccessiblePanel(widget);
     if (className == QLatin1String(GroupBox::staticMetaObject.className()))

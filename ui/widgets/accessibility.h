@@ -7,7 +7,8 @@ class QWidget;
 // - a panel is static text named "<accessible name>: <caption>" (a panel holding other controls
 //   is a grouping of them, its caption lies under them);
 // - a bevel and a group box are groupings;
-// - a gauge and the progress bar are progress bars with a value (current, minimum, maximum).
+// - a gauge and the progress bar are progress bars with a value (current, minimum, maximum);
+// - a window made straight from QWidget is a dialog or a window, as its window type says.
 // The painted widgets install it as the first of them is made, before any tool asks.
 void installAccessibility();
 

@@ -1,6 +1,8 @@
 #include "label.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
 
 void setUpCaption(QLabel &label)
 {
@@ -23,6 +25,14 @@ QSize captionExtent(const QLabel &label, const QString &caption)
     for (const QString &line : lines)
         width = qMax(width, metrics.horizontalAdvance(line));
     return QSize(width, int(lines.size()) * metrics.height());
+}
+
+void drawCaption(QLabel &label)
+{
+    QPainter painter(&label);
+    const Qt::Alignment alignment = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+    label.style()->drawItemText(&painter, label.contentsRect(), int(alignment), label.palette(), true, label.text(),
+                                label.foregroundRole());
 }
 
 Label::Label(QWidget *parent)
@@ -48,6 +58,11 @@ void Label::changeEvent(QEvent *event)
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitToText();
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    drawCaption(*this);
 }
 
 void Label::fitToText()

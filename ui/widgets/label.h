@@ -9,6 +9,9 @@
 void setUpCaption(QLabel &label);
 // A caption's extent in the label's font: widest line by the lines' height.
 QSize captionExtent(const QLabel &label, const QString &caption);
+// Draws the caption as an enabled one always: a caption is never disabled on its own, and
+// when its whole window is, it must look as it did (no embossed grey).
+void drawCaption(QLabel &label);
 
 class Label : public QLabel {
     Q_OBJECT
@@ -20,6 +23,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override; // a new font refits the size
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fitToText();

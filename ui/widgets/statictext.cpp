@@ -23,6 +23,11 @@ void StaticText::changeEvent(QEvent *event)
         fitToText();
 }
 
+void StaticText::paintEvent(QPaintEvent *)
+{
+    drawCaption(*this);
+}
+
 void StaticText::fitToText()
 {
     resize(captionExtent(*this, text()) + QSize(4, 4)); // resize keeps the top-left corner

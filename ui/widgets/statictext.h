@@ -13,6 +13,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override; // a new font refits the size
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fitToText();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QMenuBar>
+
+// A menu bar that looks the same when its window is disabled: it then takes no input, but its
+// items keep their colours. An item disabled on its own is still drawn greyed.
+class MenuBar : public QMenuBar {
+    Q_OBJECT
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+// Places a window that is not yet on screen centred on the whole desktop (all monitors
+// together), with the frame the window manager will put around it, never above or left of
+// the desktop's corner.
+void centreOnDesktop(QWidget *window);
+
+// Moves a window onto the monitor of another when it lies on a different one: at the same
+// offset from the monitor's top-left corner, pulled back where it would overhang.
+void bringToMonitorOf(QWidget *window, const QWidget *other);
