@@ -1,0 +1,323 @@
+# shellcheck shell=bash
+# Shared by the end-to-end runs, sourced (never run): a scratch folder with a user of its own, a
+# virtual X display (optionally with openbox managing it), the real program started on it, and
+# helpers that find its windows, read their geometry and compare their pixels.
+# E2E_KEEP_SCRATCH=1 keeps the scratch folder (screenshots, logs) for a look afterwards.
+set -euo pipefail
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvartol-e2e.XXXXXX")
+shots=$scratch/shots
+copy=$scratch/test
+elsewhere=$scratch/elsewhere
+mkdir -p "$shots" "$elsewhere" "$scratch/home" "$scratch/config" "$scratch/cache"
+mkdir -m 700 "$scratch/runtime"
+
+pids=() # processes this script started and has not yet reaped
+
+forget() {
+  local kept=() pid
+  for pid in "${pids[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
+  pids=("${kept[@]}")
+}
+
+running() {
+  local state
+  state=$(ps -o stat= -p "$1") && [[ $state != Z* ]]
+}
+ended() { ! running "$1"; }
+
+# Bus daemons that something of this run auto-launched: they inherit the program's HOME and
+# outlive it, detached from us.
+bus_strays() {
+  local dir pid
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    [[ $(cat "$dir/comm" 2>/dev/null) == dbus* ]] || continue
+    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "HOME=$scratch/home" || continue
+    running "$pid" && echo "$pid"
+  done
+  return 0
+}
+
+cleanup() {
+  local status=$? i pid
+  # A script that starts processes of its own kinds ends them here.
+  if declare -F end_own_processes >/dev/null; then end_own_processes; fi
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
+  for pid in $(bus_strays); do kill "$pid" 2>/dev/null || true; done
+  if [ -n "${E2E_KEEP_SCRATCH:-}" ]; then
+    echo "scratch folder kept: $scratch"
+  else
+    chmod -R u+w "$scratch"
+    rm -rf "$scratch"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in "$scratch"/*.log; do
+    [ -s "$log" ] && { echo "--- ${log##*/}" >&2; tail -n 40 "$log" >&2; }
+  done
+  exit 1
+}
+
+step() { echo "== $*"; }
+
+# Runs the command until it succeeds, for at most $1 seconds.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Succeeds if the command keeps succeeding for $1 seconds: for what must not happen after an
+# input, which Qt handles within milliseconds.
+stays() {
+  local deadline=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  while (($(date +%s%N) < deadline)); do
+    "$@" || return 1
+    sleep 0.1
+  done
+}
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# --- The display ---------------------------------------------------------------------------
+
+# Starts Xvfb with the given screen options; -displayfd lets the server pick a free display, so
+# several tests may run at once.
+start_display() {
+  Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+  pids+=("$!")
+  within 30 grep -q '^[0-9]' "$scratch/display" || fail "Xvfb gave no display number"
+  DISPLAY=":$(head -n 1 "$scratch/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY
+  # No session bus: the program must not start one of its own.
+  unset DBUS_SESSION_BUS_ADDRESS
+  export QT_QPA_PLATFORM=xcb HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config \
+    XDG_CACHE_HOME=$scratch/cache XDG_RUNTIME_DIR=$scratch/runtime
+  within 10 xdotool getmouselocation >/dev/null 2>&1 || fail "display $DISPLAY does not answer"
+  read -r screen_width screen_height < <(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }')
+  # Keep the pointer off the windows while they are captured.
+  xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+}
+
+window_manager=
+# Openbox with the test's own configuration, and a home of its own so that what it keeps (its
+# log) is not taken for the program's.
+start_openbox() {
+  local wm=$scratch/openbox
+  mkdir -p "$wm/home" "$wm/config" "$wm/cache" "$wm/data" "$wm/dirs"
+  HOME=$wm/home XDG_CONFIG_HOME=$wm/config XDG_CACHE_HOME=$wm/cache XDG_DATA_HOME=$wm/data \
+    XDG_CONFIG_DIRS=$wm/dirs openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" \
+    >"$scratch/openbox.log" 2>&1 &
+  pids+=("$!")
+  window_manager=openbox
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  within 30 wm_ready || fail "openbox did not take over the display"
+}
+e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+
+# --- Windows -------------------------------------------------------------------------------
+
+# The first mapped window of process $1 whose name matches the regex $2, within $3 seconds.
+window_of() {
+  local deadline=$((SECONDS + $3)) id
+  until id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1) && [ -n "$id" ]; do
+    ((SECONDS < deadline)) && running "$1" || return 1
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# "left top width height" of a window's client area on the screen.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# "left right top bottom" of the frame the window manager put around window $1; 0 0 0 0 without.
+frame_extents_of() {
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ,)
+  echo "${extents:-0 0 0 0}"
+}
+
+# "left top width height" of window $1 with its frame.
+frame_geometry_of() {
+  local x y w h l r t b
+  read -r x y w h < <(geometry_of "$1")
+  read -r l r t b < <(frame_extents_of "$1")
+  echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
+shoot() { import -silent -window "$1" "$2"; }
+
+# The colour "#RRGGBB" of pixel ($2, $3) of image $1.
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 2p | grep -o '#[0-9A-F]\{6\}'; }
+
+same_image() { compare -metric AE "$1" "$2" null: 2>/dev/null; }
+colour_pixels() { convert "$1" -depth 8 txt:- | grep -c "$2" || true; }
+
+# The main window's controls (left, top, width, height), measured from its control area, which
+# has a 10-pixel band around it and the menu bar above: its top is 507 pixels above the
+# window's bottom edge.
+declare -A control=(
+  [Panel1]="0 0 769 33" [Label2]="0 48 145 24" [Panel7]="144 40 57 33" [Panel3]="240 40 273 33"
+  [Label3]="544 48 164 24" [Panel8]="712 40 57 33" [Panel2]="0 80 769 65" [Memo1]="0 80 761 57"
+  [Label1]="8 152 753 25" [StaticText1]="8 184 18 31" [StaticText2]="8 232 18 31"
+  [StaticText3]="8 280 18 31" [StaticText4]="8 328 18 31" [Label4]="8 376 14 27"
+  [Button1]="32 184 697 41" [Button2]="32 232 697 41" [Button3]="32 280 697 41"
+  [Button4]="32 328 697 41" [Button6]="32 376 697 41" [Gauge1]="736 184 17 233"
+  [Gauge2]="752 184 17 233" [ProgressBar1]="8 424 753 17" [Button5]="0 456 641 41"
+  [BitBtn1]="656 456 113 41"
+)
+area_top() { echo $(($1 - 507)); }
+
+# "left top width height" of control $2 in a main-window image of height $1.
+control_box() {
+  local left top width height
+  read -r left top width height <<<"${control[$2]}"
+  echo $((10 + left)) $(($(area_top "$1") + top)) "$width" "$height"
+}
+
+# Crops control $3 out of main-window screenshot $1 (window height $2) into $4.
+crop_control() {
+  local left top width height
+  read -r left top width height < <(control_box "$2" "$3")
+  convert "$1" -crop "${width}x${height}+$left+$top" +repage "$4"
+}
+
+# Clicks the middle of control $2 of main window $1.
+click_control() {
+  local wx wy wh left top width height
+  read -r wx wy _ wh < <(geometry_of "$1")
+  read -r left top width height < <(control_box "$wh" "$2")
+  xdotool mousemove --sync $((wx + left + width / 2)) $((wy + top + height / 2)) click 1
+}
+
+# Panel3's colour away from its centred caption: grey before an answer, then the verdict's.
+verdict_colour() {
+  local left top height
+  read -r left top _ height < <(control_box "$main_height" Panel3)
+  shoot "$main" "$scratch/now.png"
+  pixel "$scratch/now.png" $((left + 6)) $((top + height / 2))
+}
+verdict_is() {
+  verdict=$(verdict_colour)
+  [[ $verdict =~ ^($1)$ ]]
+}
+
+# Question $1 by mouse: Start/Next, then answer button $2; leaves the verdict's colour in verdict.
+answer_by_mouse() {
+  click_control "$main" Button5
+  within 15 verdict_is '#D4D0C8' || fail "question $1: Start/Next did not clear the verdict"
+  click_control "$main" "$2"
+  within 15 verdict_is '#008000|#FF0000' || fail "question $1: the answer got no verdict"
+}
+
+# Waits for the results window with its mark; sets results and results_x, _y, _width, _height.
+await_results() {
+  results=$(window_of "$program_pid" '^ВАШІ РЕЗУЛЬТАТИ$' 30) || fail "the results window did not appear"
+  read -r results_x results_y results_width results_height < <(geometry_of "$results")
+  if [ "$results_width" -ne 296 ] || [ "$results_height" -ne 328 ]; then
+    fail "results window is ${results_width}x$results_height, expected 296x328"
+  fi
+  within 20 mark_shown || fail "the results window shows no mark"
+}
+# The mark panel (Panel1 at 8, 24, 265 x 97 in GroupBox1 at 8, 0) shows the mark in red digits.
+mark_shown() {
+  shoot "$results" "$shots/5-results.png"
+  convert "$shots/5-results.png" -crop 265x97+16+24 +repage "$scratch/mark.png"
+  [ "$(colour_pixels "$scratch/mark.png" '#FF0000')" -gt 100 ]
+}
+
+# --- The test and the program --------------------------------------------------------------
+
+# A read-only copy of the sample test in $copy; sets title_file.
+copy_sample() {
+  cp -r "$1" "$copy"
+  lock_copy
+}
+lock_copy() {
+  local title_files=("$copy"/*.tst)
+  if [ ${#title_files[@]} -ne 1 ] || [ ! -f "${title_files[0]}" ]; then
+    fail "the sample needs exactly one .tst file"
+  fi
+  title_file=${title_files[0]}
+  question_count=$(grep -c '' "$copy/vop.txt")
+  chmod a-w "$copy"/* "$copy"
+  folder_state "$copy" >"$scratch/before"
+}
+folder_state() {
+  (cd "$1" && find . -printf '%y %m %s %T@ %p\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort -k 2)
+}
+
+# Starts the program in a directory that is not the test's and opens the test's title file in
+# its open dialog; sets program_pid, main, main_width and main_height.
+start_program() {
+  step "starting KVARTOL in $elsewhere"
+  (cd "$elsewhere" && exec "$program") >"$scratch/program.log" 2>&1 &
+  program_pid=$!
+  pids+=("$program_pid")
+
+  local dialog
+  dialog=$(window_of "$program_pid" '^Завантаження теми тесту$' 60) || fail "the open dialog did not appear"
+  sleep 0.5 # let it paint before the screenshot
+  shoot "$dialog" "$shots/1-open-dialog.png"
+  # Without a window manager nobody hands out the keyboard focus; openbox gives it to new windows.
+  [ -n "$window_manager" ] || xdotool windowfocus "$dialog"
+  within 10 has_focus "$dialog" || fail "the open dialog did not take the focus"
+  xdotool type --delay 20 "$title_file"
+  sleep 0.3
+  # The whole screen: the name completer's list is a window of its own.
+  import -silent -window root "$shots/1-path-typed.png"
+  xdotool key Return
+
+  main=$(window_of "$program_pid" '^KVARTOL$' 30) || fail "the main window did not appear"
+  read -r _ _ main_width main_height < <(geometry_of "$main")
+  if [ "$main_width" -ne 789 ] || [ "$main_height" -le 517 ]; then
+    fail "main window is ${main_width}x$main_height, expected 789 wide and 517 plus a menu bar high"
+  fi
+}
+
+# Waits for the program to end; fails unless its status is 0.
+expect_exit_0() {
+  within "$1" ended "$program_pid" || fail "KVARTOL did not end $2"
+  local status=0
+  wait "$program_pid" || status=$?
+  forget "$program_pid"
+  [ "$status" -eq 0 ] || fail "KVARTOL ended $2 with status $status"
+}
+
+# The program wrote nothing anywhere and left no bus daemon behind; says what it found if not.
+nothing_written() {
+  local status=0 written strays
+  folder_state "$copy" >"$scratch/after"
+  diff -u "$scratch/before" "$scratch/after" || { echo "  the test folder changed"; status=1; }
+  written=$(ls -A "$elsewhere")
+  [ -z "$written" ] || { echo "  files appeared in the start directory: $written"; status=1; }
+  # Qt's file dialog would keep its history in the user's settings; the program keeps nothing,
+  # and an auto-launched bus would leave its address under the home folder.
+  strays=$(bus_strays)
+  [ -z "$strays" ] || { echo "  a bus daemon was started and outlived the program:"; ps -o pid=,args= -p "${strays//$'\n'/,}"; status=1; }
+  written=$(find "$scratch/config" "$scratch/home" "$scratch/cache" "$scratch/runtime" -mindepth 1 -print)
+  [ -z "$written" ] || { echo "  files appeared in the user's folders:"; echo "$written"; status=1; }
+  return $status
+}
+check_nothing_written() {
+  step "checking that nothing was written"
+  nothing_written >&2 || fail "the program left something behind"
+}
