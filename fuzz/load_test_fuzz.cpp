@@ -1,11 +1,10 @@
 // quiz::loadTest on a test folder made from the input.
 //
-// The input is the title file, kod.txt, vop.txt and otv.txt in this order, each followed by the
-// separator "|FILE|" (the last one needs none). Files the input does not reach are left out of
-// the folder, so the missing-file failures are fuzzed too. The loader reads the data files from
+// The input is a test folder as test_input.h reads it. The loader reads the data files from
 // the current directory: the process works in a scratch folder of its own, so corpus and
 // artifact paths given to it must be absolute.
-#include "check.h"
+#include "invariant.h"
+#include "test_input.h"
 
 #include "quiz/error.h"
 #include "quiz/loader.h"
@@ -30,8 +29,8 @@ namespace {
 using fuzz::check;
 using Lines = std::vector<std::string>;
 
-constexpr std::string_view Separator = "|FILE|";
-constexpr std::array<const char *, 4> FileNames = {"t.tst", "kod.txt", "vop.txt", "otv.txt"};
+using fuzz::FileNames;
+using fuzz::filesOf;
 constexpr std::int32_t AskedBefore = 7; // the loader must set 0, and only when it counted
 
 std::string scratchFolder;
@@ -44,19 +43,6 @@ void removeScratchFolder()
         ::unlink(name);
     if (::chdir("/") == 0)
         ::rmdir(scratchFolder.c_str());
-}
-
-std::array<std::optional<std::string>, 4> filesOf(std::string_view input)
-{
-    std::array<std::optional<std::string>, 4> files;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const auto end = input.find(Separator);
-        files[i] = std::string(input.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        input.remove_prefix(end + Separator.size());
-    }
-    return files;
 }
 
 void writeFile(const char *name, const std::optional<std::string> &bytes)

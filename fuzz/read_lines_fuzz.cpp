@@ -1,5 +1,5 @@
 // quiz::readLines on any bytes.
-#include "check.h"
+#include "invariant.h"
 
 #include "quiz/textfile.h"
 

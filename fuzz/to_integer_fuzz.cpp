@@ -1,5 +1,5 @@
 // quiz::toInteger against a reference of the key-line rule written apart from it.
-#include "check.h"
+#include "invariant.h"
 
 #include "quiz/textfile.h"
 

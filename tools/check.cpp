@@ -2,6 +2,7 @@
 
 #include "exitstatus.h"
 #include "lineruns.h"
+#include "outofmemory.h"
 #include "testfiles.h"
 #include "utf8text.h"
 
@@ -11,6 +12,7 @@
 #include "quiz/workingfolder.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -39,22 +41,24 @@ bool sameKind(const Finding &a, const Finding &b)
 
 namespace {
 
-using Lines = std::vector<std::string>;
+// Files are walked line by line (views into their bytes, as the loader does) and one file is
+// held at a time: the check costs about a file's size, whatever its lines.
 
-std::int32_t lineCount(const Lines &lines)
+// Line numbers past the 32-bit range only ever stand at the end of a range in a report.
+std::int32_t line32(std::int64_t n)
 {
-    return static_cast<std::int32_t>(lines.size());
+    return static_cast<std::int32_t>(std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
 }
 
 class FileFindings {
 public:
     FileFindings(std::vector<Finding> &all, std::string file) : all_(all), file_(std::move(file)) {}
 
-    void add(std::int32_t line, std::int32_t lastLine, Fault fault, std::string text = {}, std::int32_t number = 0)
+    void add(std::int64_t line, std::int64_t lastLine, Fault fault, std::string text = {}, std::int32_t number = 0)
     {
-        appendMerged(all_, Finding{file_, line, lastLine, fault, std::move(text), number});
+        appendMerged(all_, Finding{file_, line32(line), line32(lastLine), fault, std::move(text), number});
     }
-    void add(std::int32_t line, Fault fault, std::string text = {}, std::int32_t number = 0)
+    void add(std::int64_t line, Fault fault, std::string text = {}, std::int32_t number = 0)
     {
         add(line, line, fault, std::move(text), number);
     }
@@ -65,15 +69,20 @@ private:
 };
 
 // What any of the four files can suffer from: the wrong encoding, the wrong line ends.
-void checkText(const Lines &lines, FileFindings &out)
+void checkText(std::string_view bytes, FileFindings &out)
 {
-    for (std::int32_t n = 1; n <= lineCount(lines); ++n) {
-        const auto &line = lines[static_cast<std::size_t>(n - 1)];
-        if (looksLikeUtf8(line, n == 1))
+    const bool utf8 = isUtf8File(bytes);
+    std::int64_t n = 0;
+    for (quiz::LineReader lines(bytes); !lines.atEnd();) {
+        const auto line = lines.next();
+        ++n;
+        if (utf8 && lineNeedsRecoding(line, n == 1))
             out.add(n, Fault::Utf8Text);
         if (const auto feeds = std::count(line.begin(), line.end(), '\n'); feeds > 0)
-            out.add(n, Fault::LoneLineFeed, {}, static_cast<std::int32_t>(feeds));
+            out.add(n, Fault::LoneLineFeed, {}, line32(feeds));
     }
+    if (const auto mark = endMarkLine(bytes); mark != 0)
+        out.add(mark, Fault::TextAfterEndMark);
 }
 
 std::string_view trimmedBlanks(std::string_view text)
@@ -84,95 +93,127 @@ std::string_view trimmedBlanks(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// Key lines up to the last one with more than blanks in it.
-std::int32_t filledKeyLines(const Lines &lines)
+// How many lines a file has, and up to which one they matter: the last line with more than
+// blanks in it (keys), or the last non-empty one (questions: the loader drops the empty ones
+// at the end).
+struct Extent {
+    std::int64_t lines = 0;
+    std::int64_t filled = 0;
+};
+
+template <class Counts>
+Extent extentOf(std::string_view bytes, Counts counts)
 {
-    auto filled = lineCount(lines);
-    while (filled > 0 && trimmedBlanks(lines[static_cast<std::size_t>(filled - 1)]).empty())
-        --filled;
-    return filled;
+    Extent extent;
+    for (quiz::LineReader lines(bytes); !lines.atEnd();) {
+        ++extent.lines;
+        if (counts(lines.next()))
+            extent.filled = extent.lines;
+    }
+    return extent;
+}
+
+Extent keyExtent(std::string_view bytes)
+{
+    return extentOf(bytes, [](std::string_view line) { return !trimmedBlanks(line).empty(); });
 }
 
 // Keys as the loader converts them, in its order: the line limit first, then the number.
-void checkKeys(const Lines &lines, FileFindings &out)
+void checkKeys(std::string_view bytes, const Extent &extent, FileFindings &out)
 {
-    const auto filled = filledKeyLines(lines);
-
-    for (std::int32_t n = 1; n <= lineCount(lines); ++n) {
-        const auto &line = lines[static_cast<std::size_t>(n - 1)];
-        if (n > quiz::MaxKeys) {
-            out.add(n, lineCount(lines), Fault::TooManyLines, {}, quiz::MaxKeys);
+    std::int64_t n = 0;
+    for (quiz::LineReader lines(bytes); !lines.atEnd();) {
+        const auto line = lines.next();
+        if (++n > quiz::MaxKeys) {
+            out.add(n, extent.lines, Fault::TooManyLines, {}, quiz::MaxKeys);
             return;
         }
         if (const auto key = quiz::toInteger(line)) {
             if (line.starts_with(' '))
-                out.add(n, Fault::KeyLeadingSpaces, line);
+                out.add(n, Fault::KeyLeadingSpaces, std::string(line));
             if (*key < 1 || *key > quiz::ChoicesPerQuestion)
                 out.add(n, Fault::KeyOutOfRange, {}, *key);
             continue;
         }
         const auto bare = trimmedBlanks(line);
         if (bare.empty())
-            out.add(n, n > filled ? Fault::KeyEmptyAtEnd : Fault::KeyEmpty);
+            out.add(n, n > extent.filled ? Fault::KeyEmptyAtEnd : Fault::KeyEmpty);
         else if (quiz::toInteger(bare))
-            out.add(n, Fault::KeyBlanks, line);
+            out.add(n, Fault::KeyBlanks, std::string(line));
         else
-            out.add(n, Fault::KeyNotANumber, line);
+            out.add(n, Fault::KeyNotANumber, std::string(line));
     }
 }
 
-// The loader drops empty lines at the end of the question file; the rest count.
-Lines questionsOf(Lines lines)
+// Gives the number of questions: the lines up to the last non-empty one.
+std::int64_t checkQuestions(std::string_view bytes, FileFindings &out)
 {
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
-}
-
-void checkQuestions(const Lines &questions, FileFindings &out)
-{
-    if (questions.empty())
+    const auto count = extentOf(bytes, [](std::string_view line) { return !line.empty(); }).filled;
+    if (count == 0)
         out.add(0, Fault::NoQuestions);
-    std::map<std::string, std::int32_t> firstSeen;
-    for (std::int32_t n = 1; n <= lineCount(questions); ++n) {
-        const auto &line = questions[static_cast<std::size_t>(n - 1)];
+    std::map<std::string, std::int64_t, std::less<>> firstSeen;
+    quiz::LineReader lines(bytes);
+    for (std::int64_t n = 1; n <= count; ++n) {
+        const auto line = lines.next();
         if (n > quiz::MaxQuestions) {
-            out.add(n, lineCount(questions), Fault::TooManyLines, {}, quiz::MaxQuestions);
-            return;
+            out.add(n, count, Fault::TooManyLines, {}, quiz::MaxQuestions);
+            break;
         }
         if (line.empty()) {
             out.add(n, Fault::EmptyQuestion);
             continue;
         }
-        if (const auto [seen, fresh] = firstSeen.try_emplace(line, n); !fresh)
-            out.add(n, Fault::DuplicateQuestion, {}, seen->second);
+        if (const auto [seen, fresh] = firstSeen.try_emplace(std::string(line), n); !fresh)
+            out.add(n, Fault::DuplicateQuestion, {}, line32(seen->second));
     }
-}
-
-void checkAnswers(const Lines &lines, FileFindings &out)
-{
-    if (lineCount(lines) > quiz::MaxAnswerLines)
-        out.add(quiz::MaxAnswerLines + 1, lineCount(lines), Fault::TooManyLines, {}, quiz::MaxAnswerLines);
+    return count;
 }
 
 // The loader never compares the lengths; a mismatch loads and shows up only in the run.
-void checkKeyCount(const Lines &keys, std::int32_t questionCount, FileFindings &keyOut)
+void checkKeyCount(const Extent &keys, std::int64_t questionCount, FileFindings &keyOut)
 {
-    const auto keyCount = std::min(filledKeyLines(keys), quiz::MaxKeys);
+    const auto keyCount = std::min<std::int64_t>(keys.filled, quiz::MaxKeys);
     if (keyCount < questionCount)
         keyOut.add(keyCount + 1, questionCount, Fault::KeyMissing);
     else if (keyCount > questionCount)
-        keyOut.add(questionCount + 1, keyCount, Fault::KeyExtra, {}, questionCount);
+        keyOut.add(questionCount + 1, keyCount, Fault::KeyExtra, {}, line32(questionCount));
 }
 
-void checkAnswerCount(const Lines &answers, std::int32_t questionCount, FileFindings &answerOut)
+void checkAnswerCount(std::int64_t answerLines, std::int64_t questionCount, FileFindings &answerOut)
 {
     const auto needed = questionCount * quiz::ChoicesPerQuestion;
-    const auto present = std::min(lineCount(answers), quiz::MaxAnswerLines);
+    const auto present = std::min<std::int64_t>(answerLines, quiz::MaxAnswerLines);
     if (present < needed)
-        answerOut.add(present + 1, needed, Fault::AnswersMissing, {}, questionCount);
+        answerOut.add(present + 1, needed, Fault::AnswersMissing, {}, line32(questionCount));
     else if (present > needed)
-        answerOut.add(needed + 1, present, Fault::AnswersExtra, {}, questionCount);
+        answerOut.add(needed + 1, present, Fault::AnswersExtra, {}, line32(questionCount));
+}
+
+// Qt decodes file names as UTF-8: a name in other bytes (a Windows archive unpacked as it is)
+// never shows in the open dialog, and a title file so named cannot be opened at all.
+void checkNames(const std::filesystem::path &titleFile, std::vector<Finding> &findings)
+{
+    const auto folder = titleFile.parent_path();
+    for (const auto &name : folder) {
+        if (!isValidUtf8(name.string())) {
+            findings.push_back({folder.string(), 0, 0, Fault::FolderNameNotUtf8, name.string(), 0});
+            break;
+        }
+    }
+    const auto title = titleFile.filename().string();
+    if (!isValidUtf8(title))
+        findings.push_back({title, 0, 0, Fault::TitleNameNotUtf8, title, 0});
+}
+
+void load(CheckResult &result)
+{
+    quiz::RunCounters run;
+    const quiz::WorkingFolder inFolder(result.titleFile.parent_path());
+    try {
+        quiz::loadTest(result.titleFile.string(), result.bank, run, result.load);
+    } catch (const quiz::Error &e) {
+        result.loadFailure = quiz::withFullStop(e.what());
+    }
 }
 
 } // namespace
@@ -182,56 +223,51 @@ CheckResult checkTest(const std::filesystem::path &titleFile)
     CheckResult result;
     result.titleFile = std::filesystem::absolute(titleFile);
     const auto folder = result.titleFile.parent_path();
-    {
-        quiz::TestBank bank;
-        quiz::RunCounters run;
-        const quiz::WorkingFolder inFolder(folder);
-        try {
-            quiz::loadTest(result.titleFile.string(), bank, run, result.load);
-        } catch (const quiz::Error &e) {
-            result.loadFailure = quiz::withFullStop(e.what());
-        }
-    }
-
-    const auto members = membersInLoadOrder(result.titleFile);
-    std::vector<TestFile> files;
-    for (const auto &name : members)
-        files.push_back(readTestFile(folder, name));
+    load(result);
 
     auto &findings = result.findings;
-    for (const auto &file : files) {
-        FileFindings out(findings, file.name);
-        if (!file.lines) {
-            out.add(0, Fault::CannotRead, file.readError);
-            continue;
-        }
-        checkText(*file.lines, out);
-        if (file.endMarkLine != 0)
-            out.add(file.endMarkLine, Fault::TextAfterEndMark);
+    checkNames(result.titleFile, findings);
+    const auto members = membersInLoadOrder(result.titleFile);
+    std::optional<Extent> keys;
+    std::optional<std::int64_t> questionCount;
+    std::optional<std::int64_t> answerLines;
+    for (const auto &name : members) {
+        passOverFile(name, [&] {
+            const auto file = readTestFile(folder, name);
+            FileFindings out(findings, name);
+            if (!file.bytes) {
+                out.add(0, Fault::CannotRead, file.readError);
+                return;
+            }
+            const std::string_view bytes = *file.bytes;
+            checkText(bytes, out);
+            if (name == KeyFile) {
+                keys = keyExtent(bytes);
+                checkKeys(bytes, *keys, out);
+            } else if (name == QuestionFile) {
+                questionCount = checkQuestions(bytes, out);
+            } else if (name == AnswerFile) {
+                answerLines = extentOf(bytes, [](std::string_view) { return true; }).lines;
+                if (*answerLines > quiz::MaxAnswerLines)
+                    out.add(quiz::MaxAnswerLines + 1, *answerLines, Fault::TooManyLines, {}, quiz::MaxAnswerLines);
+            }
+        });
     }
 
-    // In load order: the title file, then keys, questions and answers.
-    const auto &keys = files[1].lines;
-    const auto &questionLines = files[2].lines;
-    const auto &answers = files[3].lines;
-    FileFindings keyOut(findings, KeyFile);
-    FileFindings questionOut(findings, QuestionFile);
-    FileFindings answerOut(findings, AnswerFile);
-    if (keys)
-        checkKeys(*keys, keyOut);
-    if (answers)
-        checkAnswers(*answers, answerOut);
-    if (questionLines) {
-        const auto questions = questionsOf(*questionLines);
-        checkQuestions(questions, questionOut);
-        const auto count = lineCount(questions);
+    if (questionCount) {
+        FileFindings keyOut(findings, KeyFile);
+        FileFindings answerOut(findings, AnswerFile);
         if (keys)
-            checkKeyCount(*keys, count, keyOut);
-        if (answers)
-            checkAnswerCount(*answers, count, answerOut);
+            checkKeyCount(*keys, *questionCount, keyOut);
+        if (answerLines)
+            checkAnswerCount(*answerLines, *questionCount, answerOut);
     }
 
+    // The names first (the open dialog comes before any file), then file by file in load
+    // order: the title file, keys, questions and answers.
     const auto order = [&members](const Finding &f) {
+        if (f.fault == Fault::FolderNameNotUtf8 || f.fault == Fault::TitleNameNotUtf8)
+            return std::ptrdiff_t{-1};
         return std::find(members.begin(), members.end(), f.file) - members.begin();
     };
     std::stable_sort(findings.begin(), findings.end(), [&order](const Finding &a, const Finding &b) {
@@ -245,6 +281,13 @@ const Finding *loadStopper(const CheckResult &result)
     const auto stopper = std::find_if(result.findings.begin(), result.findings.end(),
                                       [](const Finding &f) { return stopsLoad(f.fault); });
     return stopper == result.findings.end() ? nullptr : &*stopper;
+}
+
+bool namesUnreachable(const CheckResult &result)
+{
+    return std::any_of(result.findings.begin(), result.findings.end(), [](const Finding &f) {
+        return f.fault == Fault::FolderNameNotUtf8 || f.fault == Fault::TitleNameNotUtf8;
+    });
 }
 
 int exitStatusOf(const CheckResult &result)

@@ -3,6 +3,7 @@
 #include "finding.h"
 
 #include "quiz/loader.h"
+#include "quiz/testbank.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,16 +15,21 @@ namespace checker {
 struct CheckResult {
     std::filesystem::path titleFile;
     quiz::LoadReport load;                 // what the main window would show
+    quiz::TestBank bank;                   // what the load stored
     std::optional<std::string> loadFailure; // the error box's text when the load fails
     std::vector<Finding> findings;         // file by file in load order, then by line
 };
 
 // Loads the test with the program's own loader, then looks through every file for what stops
 // that load or spoils the test. Works in the title file's folder for the time of the load.
+// Memory running out in the checker's own reading throws OutOfMemory (outofmemory.h).
 CheckResult checkTest(const std::filesystem::path &titleFile);
 
 // The finding at which the program's load stops, if any.
 const Finding *loadStopper(const CheckResult &result);
+
+// Whether a name on the way to the test is not UTF-8, so the program may not reach it.
+bool namesUnreachable(const CheckResult &result);
 
 int exitStatusOf(const CheckResult &result);
 

@@ -1,12 +1,14 @@
 #include "cli.h"
 
+#include "aikenimport.h"
 #include "check.h"
 #include "exitstatus.h"
-#include "fixcopy.h"
-#include "fixplan.h"
+#include "fixrun.h"
 #include "locate.h"
 #include "messages.h"
+#include "outofmemory.h"
 #include "report.h"
+#include "testexport.h"
 
 #include <filesystem>
 #include <optional>
@@ -15,56 +17,89 @@ namespace checker {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct CommandLine {
-    std::filesystem::path path;
-    std::optional<std::filesystem::path> fixTo;
+    enum class Task { Check, Fix, ImportAiken, Export };
+    Task task = Task::Check;
+    fs::path path;                     // the test, or the Aiken file
+    fs::path outPath;                  // --fix's folder, the import's folder, the export's file
+    ExportFormat format = ExportFormat::Aiken;
+    ImportOptions import;
 };
 
-// PATH, and "--fix OUTDIR" before or after it.
+bool isOperand(const std::string &arg)
+{
+    return !arg.empty() && !arg.starts_with("-");
+}
+
+// PATH, and "--fix OUTDIR" before or after it; or "--import-aiken FILE OUTDIR" with --title and
+// --caption anywhere; or "--export FORMAT PATH OUTFILE".
 std::optional<CommandLine> parsed(const std::vector<std::string> &args)
 {
     CommandLine line;
-    bool havePath = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--fix") {
-            if (line.fixTo || i + 1 == args.size() || args[i + 1].empty())
-                return std::nullopt;
-            line.fixTo = args[++i];
-        } else if (args[i].starts_with("-") || args[i].empty() || havePath) {
+    std::vector<std::string> operands;
+    bool fixSeen = false;
+    const auto valueAfter = [&args](std::size_t &i) -> std::optional<std::string> {
+        if (i + 1 == args.size() || args[i + 1].empty())
             return std::nullopt;
+        return args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto &arg = args[i];
+        if (arg == "--fix" || arg == "--export") {
+            const auto value = valueAfter(i);
+            if (fixSeen || !value)
+                return std::nullopt;
+            fixSeen = true;
+            if (arg == "--fix") {
+                line.task = CommandLine::Task::Fix;
+                line.outPath = *value;
+            } else {
+                const auto format = exportFormatNamed(*value);
+                if (!format)
+                    return std::nullopt;
+                line.task = CommandLine::Task::Export;
+                line.format = *format;
+            }
+        } else if (arg == "--import-aiken") {
+            if (fixSeen)
+                return std::nullopt;
+            fixSeen = true;
+            line.task = CommandLine::Task::ImportAiken;
+        } else if (arg == "--title" || arg == "--caption") {
+            auto &option = arg == "--title" ? line.import.title : line.import.caption;
+            if (option || i + 1 == args.size())
+                return std::nullopt;
+            option = args[++i]; // may be empty, or start with "-"
+        } else if (isOperand(arg)) {
+            operands.push_back(arg);
         } else {
-            line.path = args[i];
-            havePath = true;
+            return std::nullopt;
         }
     }
-    if (!havePath)
+    const bool importing = line.task == CommandLine::Task::ImportAiken;
+    if ((line.import.title || line.import.caption) && !importing)
         return std::nullopt;
+    const bool twoOperands = importing || line.task == CommandLine::Task::Export;
+    if (operands.size() != (twoOperands ? 2U : 1U))
+        return std::nullopt;
+    line.path = operands[0];
+    if (twoOperands)
+        line.outPath = operands[1];
     return line;
 }
 
-int fix(const std::filesystem::path &titleFile, const std::filesystem::path &outDir, std::ostream &out,
-        std::ostream &err)
+int importFile(const CommandLine &line, std::ostream &out, std::ostream &err)
 {
-    const auto plan = planFix(titleFile);
-    if (refused(plan)) {
-        err << messages::fixNotWritten() << '\n';
-        if (plan.titleUnreadable)
-            err << "  " << messages::titleUnreadable(*plan.titleUnreadable) << '\n';
-        for (const auto &at : plan.uncodable)
-            err << "  " << messages::uncodable(at) << '\n';
-        return NotDone;
+    std::error_code error;
+    if (!fs::exists(line.path, error)) {
+        err << messages::notLocated({Located::Problem::NotFound, {}, {}}, line.path) << '\n';
+        return BadUsage;
     }
-    const auto sourceFolder = std::filesystem::absolute(titleFile).parent_path();
-    if (const auto outcome = writeFixedCopy(plan, sourceFolder, outDir);
-        outcome.refusal != CopyOutcome::Refusal::None) {
-        err << messages::fixNotWritten() << "\n  " << messages::copyRefused(outcome, outDir) << '\n';
-        return NotDone;
-    }
-    printChanges(out, plan, outDir);
-    out << messages::copyCheckHeading() << '\n';
-    const auto copy = checkTest(outDir / titleFile.filename());
-    printCheck(out, copy);
-    return exitStatusOf(copy);
+    const auto outcome = importAiken(line.path, line.outPath, line.import);
+    printImport(out, err, outcome, line.path, line.outPath);
+    return exitStatusOf(outcome);
 }
 
 } // namespace
@@ -81,16 +116,33 @@ int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ost
         return BadUsage;
     }
     try {
+        if (line->task == CommandLine::Task::ImportAiken)
+            return importFile(*line, out, err);
         const auto located = locateTitleFile(line->path);
         if (located.problem != Located::Problem::None) {
             err << messages::notLocated(located, line->path) << '\n';
             return BadUsage;
         }
-        if (line->fixTo)
-            return fix(located.titleFile, *line->fixTo, out, err);
+        switch (line->task) {
+        case CommandLine::Task::Fix:
+            return fixTest(located.titleFile, line->outPath, out, err);
+        case CommandLine::Task::Export: {
+            const auto outcome = exportTest(located.titleFile, line->format, line->outPath);
+            printExport(out, err, outcome, line->format, located.titleFile, line->outPath);
+            return exitStatusOf(outcome);
+        }
+        default:
+            break;
+        }
         const auto result = checkTest(located.titleFile);
         printCheck(out, result);
         return exitStatusOf(result);
+    } catch (const OutOfMemory &e) {
+        err << messages::checkOutOfMemory(e.file()) << '\n';
+        return LoadFails;
+    } catch (const std::bad_alloc &) {
+        err << messages::outOfMemoryAnywhere() << '\n';
+        return LoadFails;
     } catch (const std::exception &e) {
         err << messages::unexpectedFailure(e.what()) << '\n';
         return NotDone;

@@ -26,12 +26,14 @@ enum class Fault {
     DuplicateQuestion, // number: the line of its first appearance
     NoQuestions,
     TextAfterEndMark,  // a Ctrl-Z (0x1A) with more text after it, which the program never reads
+    FolderNameNotUtf8, // file: the folder's path; text: its first name that is not UTF-8
+    TitleNameNotUtf8,  // the title file's own name is not UTF-8
 };
 
 bool stopsLoad(Fault fault);
 
 struct Finding {
-    std::string file;          // name inside the test folder
+    std::string file;          // name inside the test folder (the folder's path for FolderNameNotUtf8)
     std::int32_t line = 0;     // 1-based, as teachers count; 0 for the file as a whole
     std::int32_t lastLine = 0; // last line of a run of lines; equal to line for one line
     Fault fault = Fault::CannotRead;

@@ -2,12 +2,14 @@
 
 #include "lineruns.h"
 #include "linebreaks.h"
+#include "outofmemory.h"
 #include "testfiles.h"
 
+#include "quiz/cp1251.h"
 #include "quiz/error.h"
-#include "quiz/filebytes.h"
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 namespace checker {
@@ -19,86 +21,130 @@ bool sameKind(const Change &a, const Change &b)
 
 bool refused(const FixPlan &plan)
 {
-    return plan.titleUnreadable || !plan.uncodable.empty();
+    return plan.titleUnreadable || !plan.uncodable.empty() || !plan.stillUtf8.empty();
+}
+
+std::string copyNameOf(const std::string &titleFileName)
+{
+    return isValidUtf8(titleFileName) ? titleFileName : quiz::cp1251ToUtf8(titleFileName);
 }
 
 namespace {
 
-std::string withoutBlanks(const std::string &text)
+std::string_view withoutBlanks(std::string_view text)
 {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A file is rewritten line by line into its copy, so a file of millions of lines costs its
+// bytes and the copy's, not a string for each line.
 class FileFixer {
 public:
     FileFixer(FixPlan &plan, std::string name) : plan_(plan), name_(std::move(name)) {}
 
     std::string fixed(std::string_view bytes)
     {
-        const auto firstChange = plan_.changes.size();
-        auto text = splitAtAnyLineEnd(bytes);
-        for (std::size_t i = 0; i < text.lines.size(); ++i)
-            fixLine(text.lines[i], static_cast<std::int32_t>(i) + 1);
-        if (name_ == KeyFile)
-            dropEmptyLinesAtEnd(text);
-        for (std::size_t i = 0; i < text.lines.size(); ++i)
-            fixLineEnd(text.lines[i], static_cast<std::int32_t>(i) + 1);
-        // Told line by line, whichever pass found the change.
-        std::stable_sort(plan_.changes.begin() + static_cast<std::ptrdiff_t>(firstChange), plan_.changes.end(),
+        const bool utf8 = isUtf8File(bytes);
+        const auto measures = measured(bytes);
+        std::string copy;
+        copy.reserve(bytes.size() + measures.growth);
+
+        EditorLineReader lines(bytes);
+        for (std::size_t i = 0; !lines.atEnd(); ++i) {
+            const auto line = lines.next();
+            const auto n = static_cast<std::int32_t>(std::min<std::size_t>(i + 1, std::numeric_limits<std::int32_t>::max()));
+            if (i >= measures.kept) {
+                note(removals_, n, ChangeKind::EmptyKeyLineRemoved);
+                continue;
+            }
+            if (!fixLine(copy, line.text, n, utf8))
+                continue;
+            if (line.end == LineEnd::Lf)
+                note(lineEnds_, n, ChangeKind::LineEndFromLf);
+            else if (line.end == LineEnd::Cr)
+                note(lineEnds_, n, ChangeKind::LineEndFromCr);
+            if (line.end != LineEnd::None)
+                copy += "\r\n";
+        }
+        copy += lines.tail();
+        if (utf8 && isUtf8File(copy))
+            plan_.stillUtf8.push_back(name_);
+
+        // Told line by line, whichever kind of change it is.
+        auto &changes = plan_.changes;
+        const auto first = static_cast<std::ptrdiff_t>(changes.size());
+        for (auto *kind : {&texts_, &removals_, &lineEnds_})
+            changes.insert(changes.end(), kind->begin(), kind->end());
+        std::stable_sort(changes.begin() + first, changes.end(),
                          [](const Change &a, const Change &b) { return a.line < b.line; });
-        return joinedWithCrLf(text);
+        return copy;
     }
 
 private:
-    void fixLine(EditorLine &line, std::int32_t n)
+    struct Measures {
+        std::size_t kept = 0;   // lines up to the last that stays
+        std::size_t growth = 0; // bytes the CR LF ends add
+    };
+
+    // The key file loses the empty lines at its end (blanks alone count as empty once trimmed):
+    // an empty last key line stops the load.
+    Measures measured(std::string_view bytes) const
     {
-        if (looksLikeUtf8(line.text, n == 1)) {
-            auto recoding = recodeToCp1251(line.text, n == 1);
+        Measures m;
+        std::size_t count = 0;
+        for (EditorLineReader lines(bytes); !lines.atEnd();) {
+            const auto line = lines.next();
+            ++count;
+            if (name_ != KeyFile || !withoutBlanks(line.text).empty())
+                m.kept = count;
+            m.growth += line.end == LineEnd::Lf || line.end == LineEnd::Cr ? 1 : 0;
+        }
+        return m;
+    }
+
+    // Appends the line's text as it is to be; false when it cannot be, and the plan is refused.
+    bool fixLine(std::string &copy, std::string_view text, std::int32_t n, bool utf8)
+    {
+        std::string recoded;
+        if (utf8 && lineNeedsRecoding(text, n == 1)) {
+            auto recoding = recodeToCp1251(text, n == 1);
             if (recoding.uncodable) {
-                plan_.uncodable.push_back({name_, n, *recoding.uncodable});
-                return;
+                constexpr std::size_t MostTold = 20; // the fix is refused at the first; a few more help
+                if (uncodableCount_++ < MostTold)
+                    plan_.uncodable.push_back({name_, n, *recoding.uncodable});
+                return false;
             }
-            line.text = std::move(recoding.bytes);
-            note(n, ChangeKind::Recoded);
+            recoded = std::move(recoding.bytes);
+            text = recoded;
+            note(texts_, n, ChangeKind::Recoded);
         }
         if (name_ == KeyFile) {
-            auto bare = withoutBlanks(line.text);
-            if (!bare.empty() && bare != line.text) {
-                note(n, ChangeKind::KeyBlanksRemoved, line.text, bare);
-                line.text = std::move(bare);
+            const auto bare = withoutBlanks(text);
+            if (!bare.empty() && bare != text) {
+                note(texts_, n, ChangeKind::KeyBlanksRemoved, std::string(text), std::string(bare));
+                text = bare;
             }
         }
+        copy += text;
+        return true;
     }
 
-    // An empty last key line stops the load; blanks alone count as empty once trimmed.
-    void dropEmptyLinesAtEnd(EditorText &text)
+    void note(std::vector<Change> &kind, std::int32_t n, ChangeKind change, std::string before = {},
+              std::string after = {})
     {
-        auto kept = text.lines.size();
-        while (kept > 0 && withoutBlanks(text.lines[kept - 1].text).empty())
-            --kept;
-        for (auto i = kept; i < text.lines.size(); ++i)
-            note(static_cast<std::int32_t>(i) + 1, ChangeKind::EmptyKeyLineRemoved);
-        text.lines.resize(kept);
-    }
-
-    void fixLineEnd(const EditorLine &line, std::int32_t n)
-    {
-        if (line.end == LineEnd::Lf)
-            note(n, ChangeKind::LineEndFromLf);
-        else if (line.end == LineEnd::Cr)
-            note(n, ChangeKind::LineEndFromCr);
-    }
-
-    void note(std::int32_t n, ChangeKind kind, std::string before = {}, std::string after = {})
-    {
-        appendMerged(plan_.changes, Change{name_, n, n, kind, std::move(before), std::move(after)});
+        appendMerged(kind, Change{name_, n, n, change, std::move(before), std::move(after)});
     }
 
     FixPlan &plan_;
     std::string name_;
+    // Each kind apart, so that a run of lines with the same change stays one entry.
+    std::vector<Change> texts_;
+    std::vector<Change> removals_;
+    std::vector<Change> lineEnds_;
+    std::size_t uncodableCount_ = 0;
 };
 
 } // namespace
@@ -109,16 +155,25 @@ FixPlan planFix(const std::filesystem::path &titleFile)
     const auto folder = std::filesystem::absolute(titleFile).parent_path();
     const auto members = membersInLoadOrder(titleFile);
     for (const auto &name : members) {
-        std::string bytes;
-        try {
-            bytes = quiz::readFileBytes((folder / name).string());
-        } catch (const quiz::Error &e) {
-            if (name == members.front())
-                plan.titleUnreadable = e.what();
-            plan.skipped.push_back(name);
-            continue;
-        }
-        plan.files.push_back({name, FileFixer(plan, name).fixed(bytes)});
+        passOverFile(name, [&] {
+            std::string bytes;
+            try {
+                bytes = readMemberBytes(folder, name);
+            } catch (const quiz::Error &e) {
+                if (name == members.front())
+                    plan.titleUnreadable = e.what();
+                plan.skipped.push_back(name);
+                return;
+            }
+            auto fixed = FileFixer(plan, name).fixed(bytes);
+            bytes = {};
+            plan.files.push_back({name == members.front() ? copyNameOf(name) : name, name, std::move(fixed)});
+        });
+    }
+    if (const auto &title = plan.files.empty() ? nullptr : &plan.files.front();
+        title != nullptr && title->name != title->sourceName) {
+        plan.changes.insert(plan.changes.begin(),
+                            Change{title->sourceName, 0, 0, ChangeKind::TitleFileRenamed, title->sourceName, title->name});
     }
     return plan;
 }

@@ -10,22 +10,30 @@
 
 namespace checker {
 
-// What the fixer changes, and nothing else: the encoding, the line ends, and in the key file
-// the blanks around a key and the empty lines at its end.
-enum class ChangeKind { Recoded, LineEndFromLf, LineEndFromCr, KeyBlanksRemoved, EmptyKeyLineRemoved };
+// What the fixer changes, and nothing else: the encoding, the line ends, in the key file the
+// blanks around a key and the empty lines at its end, and a title file's name that is not UTF-8.
+enum class ChangeKind {
+    Recoded,
+    LineEndFromLf,
+    LineEndFromCr,
+    KeyBlanksRemoved,
+    EmptyKeyLineRemoved,
+    TitleFileRenamed, // before, after: the old name's bytes, the new name (line 0)
+};
 
 struct Change {
     std::string file;
     std::int32_t line = 0; // as an editor counts: every line end counts, a lone LF too
     std::int32_t lastLine = 0;
     ChangeKind kind = ChangeKind::Recoded;
-    std::string before; // the key line, Windows-1251, for KeyBlanksRemoved
+    std::string before; // the key line, Windows-1251, for KeyBlanksRemoved; see TitleFileRenamed
     std::string after;
 };
 bool sameKind(const Change &a, const Change &b);
 
 struct FixedFile {
-    std::string name;
+    std::string name;       // in the copy
+    std::string sourceName; // in the test's folder
     std::string bytes;
 };
 
@@ -41,10 +49,16 @@ struct FixPlan {
     std::vector<std::string> skipped;  // members that could not be read: not copied
     std::vector<Change> changes;
     std::vector<UncodableAt> uncodable;     // any of these refuses the whole fix
+    std::vector<std::string> stillUtf8;     // recoded files whose bytes would read as UTF-8 again: refused
     std::optional<std::string> titleUnreadable; // the read error: without it there is no test to copy
 };
 
+// Reads the members one at a time; memory running out throws OutOfMemory (outofmemory.h).
 FixPlan planFix(const std::filesystem::path &titleFile);
+
+// The copy's name for a title file: a name that is not UTF-8 is taken as Windows-1251, the way
+// a Windows archive stores it, since the program cannot open it as it is.
+std::string copyNameOf(const std::string &titleFileName);
 
 bool refused(const FixPlan &plan);
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace checker {
 
@@ -11,18 +9,23 @@ namespace checker {
 enum class LineEnd { None, CrLf, Cr, Lf };
 
 struct EditorLine {
-    std::string text;
+    std::string_view text;
     LineEnd end = LineEnd::None; // None only on a last line without a break
 };
 
-struct EditorText {
-    std::vector<EditorLine> lines;
-    std::string tail; // from the first Ctrl-Z on: the program never reads it, so it stays as it is
+// The lines one at a time, as views into bytes, up to the first Ctrl-Z; what follows it is the
+// tail, which the program never reads and a rewrite keeps as it is.
+class EditorLineReader {
+public:
+    explicit EditorLineReader(std::string_view bytes);
+    bool atEnd() const { return pos_ >= bytes_.size(); }
+    EditorLine next(); // only while !atEnd()
+    std::string_view tail() const { return tail_; }
+
+private:
+    std::string_view bytes_;
+    std::string_view tail_;
+    std::size_t pos_ = 0;
 };
-
-EditorText splitAtAnyLineEnd(std::string_view bytes);
-
-// Every line end written as CR LF; a last line without a break stays without one.
-std::string joinedWithCrLf(const EditorText &text);
 
 } // namespace checker

@@ -2,9 +2,15 @@
 
 #include "exitstatus.h"
 
-#include "quiz/cp1251.h"
-#include "quiz/testbank.h"
+#include "utf8text.h"
 
+#include "quiz/cp1251.h"
+#include "quiz/outofmemory.h"
+#include "quiz/testbank.h"
+#include "quiz/utf8.h"
+
+#include <array>
+#include <cerrno>
 #include <cstdio>
 
 namespace checker::messages {
@@ -71,13 +77,55 @@ std::string codePoint(char32_t c)
     return hex;
 }
 
+std::string hexBytes(std::string_view bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%s0x%02X", text.empty() ? "" : " ", static_cast<unsigned char>(c));
+        text += hex;
+    }
+    return text;
+}
+
+// A name as the terminal can show it: bytes that are no UTF-8 are written as \xD2.
+std::string shownName(std::string_view bytes)
+{
+    std::string text;
+    while (!bytes.empty()) {
+        const auto decoded = quiz::decodeUtf8(bytes);
+        if (decoded.valid) {
+            text += bytes.substr(0, decoded.length);
+        } else {
+            for (const char c : bytes.substr(0, decoded.length)) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+                text += hex;
+            }
+        }
+        bytes.remove_prefix(decoded.length);
+    }
+    return text;
+}
+
+std::string shownPath(const std::filesystem::path &path)
+{
+    return shownName(path.string());
+}
+
+// A name that is no UTF-8, as Windows-1251 reads it: most often what the teacher typed.
+std::string asWindowsName(const std::string &bytes)
+{
+    return quoted(quiz::cp1251ToUtf8(bytes));
+}
+
 } // namespace
 
 std::string location(const std::string &file, std::int32_t line, std::int32_t lastLine)
 {
     if (line == 0)
-        return file;
-    return file + (line == lastLine ? ", рядок " : ", рядки ") + range(line, lastLine);
+        return shownName(file);
+    return shownName(file) + (line == lastLine ? ", рядок " : ", рядки ") + range(line, lastLine);
 }
 
 std::string finding(const Finding &f)
@@ -125,6 +173,16 @@ std::string finding(const Finding &f)
         return "немає жодного питання: тестування неможливе";
     case Fault::TextAfterEndMark:
         return "символ Ctrl-Z (0x1A): на ньому програма закінчує файл, тож усього, що після нього, не прочитає";
+    case Fault::FolderNameNotUtf8:
+        return "назва теки " + quoted(shownName(f.text)) + " записана не в UTF-8 (у Windows-1251 це " +
+               asWindowsName(f.text) +
+               "): вікно вибору файлу програми такої теки не покаже, і тест відкриється, лише якщо запустити "
+               "програму в самій теці й набрати назву файлу .tst. Перейменуйте теку або запишіть копію тесту "
+               "в теку з назвою в UTF-8: kvartol-check --fix НОВА_ТЕКА " + quoted(shownName(f.file));
+    case Fault::TitleNameNotUtf8:
+        return "назва файлу записана не в UTF-8 (у Windows-1251 це " + asWindowsName(f.text) +
+               "): програма не зможе відкрити цей файл. Перейменуйте його на " + asWindowsName(f.text) +
+               " або запишіть копію тесту (kvartol-check --fix НОВА_ТЕКА дасть файлу цю назву)";
     }
     return {};
 }
@@ -142,13 +200,15 @@ std::string change(const Change &c)
         return "прибрано пробіли біля ключа: " + shown(c.before) + " → " + shown(c.after);
     case ChangeKind::EmptyKeyLineRemoved:
         return "вилучено порожній рядок у кінці файлу";
+    case ChangeKind::TitleFileRenamed:
+        return "назву не в UTF-8 замінено на " + quoted(c.after);
     }
     return {};
 }
 
 std::string testHeading(const std::filesystem::path &titleFile)
 {
-    return "Тест: " + titleFile.string();
+    return "Тест: " + shownPath(titleFile);
 }
 
 std::string titleShown(const quiz::LoadReport &load)
@@ -200,13 +260,15 @@ std::string noProblems()
     return "Проблем не знайдено.";
 }
 
-std::string summary(int exitStatus)
+std::string summary(int exitStatus, bool namesUnreachable)
 {
     const std::string code = " (код виходу " + to_string(exitStatus) + ").";
     switch (exitStatus) {
     case Clean:
         return "Підсумок: тест готовий" + code;
     case WarningsOnly:
+        if (namesUnreachable)
+            return "Підсумок: тест не готовий: через назви не в UTF-8 програма може його не відкрити" + code;
         return "Підсумок: тест завантажиться, але має вади" + code;
     default:
         return "Підсумок: тест не завантажиться" + code;
@@ -215,7 +277,7 @@ std::string summary(int exitStatus)
 
 std::string fixHeading(const std::filesystem::path &outDir)
 {
-    return "Виправлена копія: " + outDir.string();
+    return "Виправлена копія: " + shownPath(outDir);
 }
 
 std::string changesHeading()
@@ -230,7 +292,7 @@ std::string noChanges()
 
 std::string notCopied(const std::string &file)
 {
-    return "Не скопійовано (файл не вдалося прочитати): " + file;
+    return "Не скопійовано (файл не вдалося прочитати): " + shownName(file);
 }
 
 std::string copyCheckHeading()
@@ -240,9 +302,17 @@ std::string copyCheckHeading()
 
 std::string uncodable(const UncodableAt &at)
 {
-    return location(at.file, at.line, at.line) + ", символ " + to_string(at.character.column) + ": " +
-           quoted(at.character.character) + " (" + codePoint(at.character.codePoint) +
-           ") не має форми у Windows-1251";
+    const auto &c = at.character;
+    const auto where = location(at.file, at.line, at.line) + ", символ " + to_string(c.column) + ": ";
+    if (c.malformed)
+        return where + "байти " + hexBytes(c.character) + " — не символ UTF-8, хоч файл позначено як UTF-8";
+    return where + quoted(c.character) + " (" + codePoint(c.codePoint) + ") не має форми у Windows-1251";
+}
+
+std::string stillUtf8(const std::string &file)
+{
+    return shownName(file) + ": і перекодований у Windows-1251, текст знову читається як UTF-8 (можливо, його "
+                             "вже перекодовували двічі); виправте файл вручну";
 }
 
 std::string titleUnreadable(const std::string &readError)
@@ -250,19 +320,70 @@ std::string titleUnreadable(const std::string &readError)
     return "файл назви не вдалося прочитати (" + quoted(readError) + ")";
 }
 
+std::string systemReason(int systemError)
+{
+    struct Reason {
+        int error;
+        const char *name;
+        const char *text;
+    };
+    // The reasons a teacher meets when a copy cannot be written, in their words.
+    static constexpr Reason Reasons[] = {
+        {ENOSPC, "ENOSPC", "на диску немає вільного місця"},
+#ifdef EDQUOT
+        {EDQUOT, "EDQUOT", "вичерпано дискову квоту користувача"},
+#endif
+        {EFBIG, "EFBIG", "файл завеликий для цього диска чи для обмежень системи"},
+        {EACCES, "EACCES", "немає дозволу"},
+        {EPERM, "EPERM", "дію не дозволено"},
+        {EROFS, "EROFS", "диск лише для читання"},
+        {EEXIST, "EEXIST", "такий файл або тека вже існує"},
+        {ENOTEMPTY, "ENOTEMPTY", "тека не порожня"},
+        {ENOENT, "ENOENT", "немає такого файлу чи теки"},
+        {ENOTDIR, "ENOTDIR", "частина шляху — не тека"},
+        {EISDIR, "EISDIR", "це тека"},
+        {ENAMETOOLONG, "ENAMETOOLONG", "задовга назва"},
+        {ELOOP, "ELOOP", "забагато символьних посилань у шляху"},
+        {EIO, "EIO", "помилка введення-виведення: диск несправний або від'єднаний"},
+        {EBUSY, "EBUSY", "тека зайнята (можливо, це точка монтування)"},
+        {EXDEV, "EXDEV", "інший диск"},
+        {EMFILE, "EMFILE", "забагато відкритих файлів"},
+        {ENFILE, "ENFILE", "забагато відкритих файлів у системі"},
+        {ENOMEM, "ENOMEM", "недостатньо пам'яті"},
+        {EMLINK, "EMLINK", "у теці забагато тек"},
+    };
+    for (const auto &reason : Reasons) {
+        if (reason.error == systemError)
+            return std::string(reason.text) + " (" + reason.name + ")";
+    }
+    return "системна помилка " + to_string(systemError);
+}
+
 std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path &outDir)
 {
-    const auto folder = quoted(outDir.string());
+    using Refusal = CopyOutcome::Refusal;
+    const auto folder = quoted(shownPath(outDir));
+    const auto because = [&outcome] { return quoted(shownName(outcome.path)) + ": " + systemReason(outcome.systemError); };
     switch (outcome.refusal) {
-    case CopyOutcome::Refusal::IsSourceFolder:
+    case Refusal::IsSourceFolder:
         return folder + " — це тека самого тесту; виправлену копію пишуть у нову теку";
-    case CopyOutcome::Refusal::NotAFolder:
+    case Refusal::NotAFolder:
         return folder + " — це файл, а не тека";
-    case CopyOutcome::Refusal::NotEmpty:
+    case Refusal::NotEmpty:
         return "тека " + folder + " уже існує і не порожня";
-    case CopyOutcome::Refusal::CannotWrite:
-        return "не вдалося записати " + quoted(outcome.detail);
-    case CopyOutcome::Refusal::None:
+    case Refusal::Exists:
+        return folder + " уже існує; запис іде лише в нову теку чи новий файл, нічого наявного не змінено";
+    case Refusal::NameNotUtf8:
+        return "у шляху " + folder + " є назва не в UTF-8: програма не знайде там тесту; виберіть для копії назву в UTF-8";
+    case Refusal::HoldsSourceFile:
+        return "у копії " + quoted(shownName(outcome.path)) + " опинився файл самого тесту (жорстке посилання); копію прибрано";
+    case Refusal::CannotCreate:
+        return "не вдалося створити " + because();
+    case Refusal::CannotWrite:
+        return "не вдалося записати " + because() + "; нічого з копії не залишено";
+    case Refusal::CannotFinish:
+        return "не вдалося поставити готову копію на місце " + because() + "; нічого з копії не залишено";
+    case Refusal::None:
         break;
     }
     return {};
@@ -273,9 +394,162 @@ std::string fixNotWritten()
     return "Виправлену копію не записано:";
 }
 
+std::string questionsCounted(std::int32_t n)
+{
+    return questions(n);
+}
+
+std::string aikenProblem(const std::string &file, const AikenProblem &p)
+{
+    using Kind = AikenProblem::Kind;
+    const auto where = location(file, p.line, p.line) + ": ";
+    switch (p.kind) {
+    case Kind::ChoiceCount:
+        return where + "у питання " + to_string(p.number) +
+               " варіантів (A., B., ...), а програма показує рівно 5: від A до E";
+    case Kind::NoAnswer:
+        return where + "питання без рядка «ANSWER: » з літерою правильного варіанта після своїх варіантів";
+    case Kind::UnknownAnswer:
+        return where + "після «ANSWER:» стоїть " + quoted(p.text) +
+               ", а має стояти одна з літер варіантів цього питання: A, B, C, D або E";
+    case Kind::AnswerMisspelt:
+        return where + quoted(p.text) + ": рядок відповіді пишуть так: «ANSWER: B» (великими латинськими літерами)";
+    case Kind::AnswerWithoutQuestion:
+        return where + "рядок «ANSWER:» без питання перед ним";
+    case Kind::ChoiceWithoutQuestion:
+        return where + "варіант без питання перед ним";
+    case Kind::WrongLetter:
+        return where + "тут має бути варіант " + std::string(1, static_cast<char>(p.number)) +
+               " (варіанти йдуть по порядку: A, B, C, D, E)";
+    case Kind::CyrillicLetter:
+        return where + "варіант позначено кириличною літерою " + quoted(p.text) +
+               "; пишіть латинські A, B, C, D, E і після літери крапку або дужку та пробіл";
+    case Kind::EmptyChoice:
+        return where + "варіант без тексту";
+    case Kind::QuestionTwoLines:
+        return where + "питання має займати один рядок, а тут його продовження (або бракує варіантів A.–E.)";
+    case Kind::TooManyQuestions:
+        return where + "питань більше, ніж бере програма (не більше " + to_string(p.number) + ")";
+    case Kind::Uncodable: {
+        const auto &c = p.character;
+        const auto what = quoted(c.character) + " (" + codePoint(c.codePoint) + ") не має форми у Windows-1251";
+        if (p.line == 0)
+            return "назва чи другий рядок тесту " + quoted(p.text) + ": символ " + what;
+        return where + "символ " + to_string(c.column) + ": " + what + "; замініть його";
+    }
+    case Kind::NoQuestions:
+        return shownName(file) + ": жодного питання у форматі Aiken";
+    }
+    return {};
+}
+
+std::string importNotWritten()
+{
+    return "Тест із файлу Aiken не записано:";
+}
+
+std::string fileUnreadable(const std::filesystem::path &file, const std::string &readError)
+{
+    return quoted(shownPath(file)) + ": файл не вдалося прочитати (" + quoted(readError) + ")";
+}
+
+std::string importDone(const ImportOutcome &outcome, const std::filesystem::path &file)
+{
+    return "Тест записано: " + questions(static_cast<std::int32_t>(outcome.questionCount)) + " з " +
+           quoted(shownPath(file)) + " у теку " + quoted(shownPath(outcome.written.target)) + " (файл назви " +
+           quoted(shownPath(outcome.titleFile.filename())) + ", Windows-1251, кінці рядків CR LF).";
+}
+
+std::string newTestCheckHeading()
+{
+    return "Перевірка нового тесту:";
+}
+
+std::string formatName(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Aiken:
+        return "Aiken";
+    case ExportFormat::Gift:
+        return "GIFT";
+    case ExportFormat::MoodleXml:
+        return "Moodle XML";
+    }
+    return {};
+}
+
+std::string leftOut(const LeftOut &l)
+{
+    const auto where = "питання " + to_string(l.question) + " (" + location(quiz::QuestionFile, l.question, l.question) + "): ";
+    switch (l.kind) {
+    case LeftOut::Kind::KeyOutOfRange:
+        return where + "ключ " + to_string(l.number) + " не від 1 до 5, тож правильної відповіді немає";
+    case LeftOut::Kind::EmptyChoice:
+        return where + "варіант " + to_string(l.number) + " порожній";
+    case LeftOut::Kind::ControlCharacter:
+        return where + (l.number == 0 ? std::string("у тексті питання") : "у варіанті " + to_string(l.number)) +
+               " є керівний символ " + l.text + " (наприклад, LF без CR), якого формат не вміщує";
+    case LeftOut::Kind::LooksLikeChoice:
+        return where + "питання починається, як варіант («A. », «B) ») чи «ANSWER:», і Aiken прочитав би його "
+                       "неправильно";
+    }
+    return {};
+}
+
+std::string unreadText(const Finding &f)
+{
+    return location(f.file, f.line, f.lastLine) + ": текст після символу Ctrl-Z (0x1A) програма не читає, тож його не "
+                                                  "експортовано";
+}
+
+std::string exportNotWritten()
+{
+    return "Експорт не записано:";
+}
+
+std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &titleFile,
+                          const std::filesystem::path &outFile)
+{
+    using Refusal = ExportOutcome::Refusal;
+    switch (outcome.refusal) {
+    case Refusal::LoadFails:
+        if (const auto *stopper = loadStopper(outcome.check))
+            return "програма не завантажить тест: " + location(stopper->file, stopper->line, stopper->lastLine) + ": " +
+                   finding(*stopper);
+        return "програма не завантажить тест: " + outcome.check.loadFailure.value_or("");
+    case Refusal::Utf8Text: {
+        std::string files;
+        for (const auto &file : outcome.utf8Files)
+            files += (files.empty() ? "" : ", ") + shownName(file);
+        return "текст у кодуванні UTF-8 (" + files +
+               "): програма покаже його незрозумілими символами. Спершу запишіть виправлену копію "
+               "(kvartol-check --fix НОВА_ТЕКА " + quoted(shownPath(titleFile.parent_path())) + ") і експортуйте її";
+    }
+    case Refusal::NothingLeft:
+        return "жодного питання не можна експортувати (причини нижче)";
+    case Refusal::NotWritten:
+        return copyRefused(outcome.written, outFile);
+    case Refusal::None:
+        break;
+    }
+    return {};
+}
+
+std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile)
+{
+    const auto count = static_cast<std::int32_t>(outcome.exportedCount);
+    return "Експортовано у " + formatName(format) + ": " + questions(count) + " у файл " +
+           quoted(shownPath(outcome.written.target.empty() ? outFile : outcome.written.target)) + " (UTF-8).";
+}
+
+std::string leftOutHeading()
+{
+    return "Не експортовано (формат цього не вміщує):";
+}
+
 std::string notLocated(const Located &located, const std::filesystem::path &given)
 {
-    const auto path = quoted(given.string());
+    const auto path = quoted(shownPath(given));
     switch (located.problem) {
     case Located::Problem::NotFound:
         return "Не знайдено: " + path + ".";
@@ -285,8 +559,8 @@ std::string notLocated(const Located &located, const std::filesystem::path &give
         std::string names;
         for (const auto &name : located.candidates)
             names += (names.empty() ? "" : ", ") + name;
-        return "У теці " + path + " кілька файлів .tst (" + names + "); укажіть один з них, наприклад: kvartol-check " +
-               (given / located.candidates.front()).string();
+        return "У теці " + path + " кілька файлів .tst (" + shownName(names) +
+               "); укажіть один з них, наприклад: kvartol-check " + shownPath(given / located.candidates.front());
     }
     case Located::Problem::None:
         break;
@@ -299,14 +573,31 @@ std::string usage()
     return "Використання:\n"
            "  kvartol-check ШЛЯХ                  перевірити тест\n"
            "  kvartol-check ШЛЯХ --fix НОВА_ТЕКА  записати виправлену копію тесту в нову теку\n"
+           "  kvartol-check --import-aiken ФАЙЛ НОВА_ТЕКА [--title НАЗВА] [--caption РЯДОК]\n"
+           "                                      зробити тест з файлу Aiken (UTF-8 або Windows-1251)\n"
+           "  kvartol-check --export aiken|gift|moodle-xml ШЛЯХ НОВИЙ_ФАЙЛ\n"
+           "                                      записати тест у формат для Moodle\n"
            "ШЛЯХ — файл .tst або тека, у якій він лежить разом з kod.txt, vop.txt і otv.txt.\n"
-           "Коди виходу: 0 — тест готовий; 1 — лише попередження; 2 — програма не завантажить тест;\n"
-           "3 — копію не записано; 64 — неправильний виклик.\n";
+           "НАЗВА — перший рядок файлу назви (без неї — назва файлу Aiken без розширення);\n"
+           "РЯДОК — другий (без нього — кількість питань). НОВА_ТЕКА й НОВИЙ_ФАЙЛ не мають існувати.\n"
+           "Коди виходу: 0 — тест готовий (експорт: усе записано); 1 — лише попередження\n"
+           "(експорт: частину питань не записано); 2 — програма не завантажить тест;\n"
+           "3 — копію, тест чи файл не записано; 64 — неправильний виклик.\n";
 }
 
 std::string unexpectedFailure(const std::string &what)
 {
     return "Перевірку перервано: " + what;
+}
+
+std::string checkOutOfMemory(const std::string &file)
+{
+    return std::string(quiz::outOfMemoryReading(shownName(file)).what()) + "; перевірку перервано.";
+}
+
+std::string outOfMemoryAnywhere()
+{
+    return "Недостатньо пам'яті; перевірку перервано.";
 }
 
 } // namespace checker::messages

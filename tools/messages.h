@@ -2,10 +2,12 @@
 
 // Every text the checker prints, in Ukrainian, UTF-8. The layout of a report is in report.cpp.
 
+#include "aikenimport.h"
 #include "check.h"
 #include "fixcopy.h"
 #include "fixplan.h"
 #include "locate.h"
+#include "testexport.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +29,7 @@ std::string stopperHeading();
 std::string furtherStopsHeading();
 std::string warningsHeading();
 std::string noProblems();
-std::string summary(int exitStatus);
+std::string summary(int exitStatus, bool namesUnreachable);
 
 std::string fixHeading(const std::filesystem::path &outDir);
 std::string changesHeading();
@@ -35,12 +37,33 @@ std::string noChanges();
 std::string notCopied(const std::string &file);
 std::string copyCheckHeading();
 std::string uncodable(const UncodableAt &at);
+std::string stillUtf8(const std::string &file);
 std::string titleUnreadable(const std::string &readError);
+std::string systemReason(int systemError); // strerror in the teacher's words, with errno's name
 std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path &outDir);
 std::string fixNotWritten();
+
+std::string questionsCounted(std::int32_t n); // "1 питання", "5 питань"
+
+std::string aikenProblem(const std::string &file, const AikenProblem &problem);
+std::string importNotWritten();
+std::string fileUnreadable(const std::filesystem::path &file, const std::string &readError);
+std::string importDone(const ImportOutcome &outcome, const std::filesystem::path &file);
+std::string newTestCheckHeading();
+
+std::string formatName(ExportFormat format);
+std::string leftOut(const LeftOut &leftOut);
+std::string unreadText(const Finding &finding);
+std::string exportNotWritten();
+std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &titleFile,
+                          const std::filesystem::path &outFile);
+std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile);
+std::string leftOutHeading();
 
 std::string notLocated(const Located &located, const std::filesystem::path &given);
 std::string usage();
 std::string unexpectedFailure(const std::string &what);
+std::string checkOutOfMemory(const std::string &file); // the checker's own reading ran out
+std::string outOfMemoryAnywhere();
 
 } // namespace checker::messages

@@ -69,7 +69,7 @@ void printCheck(std::ostream &out, const CheckResult &result)
                  [](const Finding &f) { return !stopsLoad(f.fault); });
     if (result.findings.empty())
         out << messages::noProblems() << '\n';
-    out << messages::summary(exitStatusOf(result)) << '\n';
+    out << messages::summary(exitStatusOf(result), namesUnreachable(result)) << '\n';
 }
 
 void printChanges(std::ostream &out, const FixPlan &plan, const std::filesystem::path &outDir)
@@ -85,6 +85,44 @@ void printChanges(std::ostream &out, const FixPlan &plan, const std::filesystem:
     for (const auto &name : plan.skipped)
         out << messages::notCopied(name) << '\n';
     out << '\n';
+}
+
+void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outcome,
+                 const std::filesystem::path &file, const std::filesystem::path &outDir)
+{
+    if (!outcome.done()) {
+        err << messages::importNotWritten() << '\n';
+        if (outcome.readError)
+            err << "  " << messages::fileUnreadable(file, *outcome.readError) << '\n';
+        for (const auto &problem : outcome.problems)
+            err << "  " << messages::aikenProblem(file.filename().string(), problem) << '\n';
+        if (outcome.readError || !outcome.problems.empty())
+            return;
+        err << "  " << messages::copyRefused(outcome.written, outDir) << '\n';
+        return;
+    }
+    out << messages::importDone(outcome, file) << "\n\n";
+    if (outcome.check) {
+        out << messages::newTestCheckHeading() << '\n';
+        printCheck(out, *outcome.check);
+    }
+}
+
+void printExport(std::ostream &out, std::ostream &err, const ExportOutcome &outcome, ExportFormat format,
+                 const std::filesystem::path &titleFile, const std::filesystem::path &outFile)
+{
+    const bool written = outcome.refusal == ExportOutcome::Refusal::None;
+    if (!written)
+        err << messages::exportNotWritten() << "\n  " << messages::exportRefused(outcome, titleFile, outFile) << '\n';
+    else
+        out << messages::exportDone(outcome, format, outFile) << '\n';
+    auto &notes = written ? out : err;
+    if (!outcome.leftOut.empty() || !outcome.unread.empty())
+        notes << messages::leftOutHeading() << '\n';
+    for (const auto &l : outcome.leftOut)
+        notes << "  " << messages::leftOut(l) << '\n';
+    for (const auto &f : outcome.unread)
+        notes << "  " << messages::unreadText(f) << '\n';
 }
 
 } // namespace checker

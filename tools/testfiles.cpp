@@ -1,38 +1,42 @@
 #include "testfiles.h"
 
+#include "outofmemory.h"
+
 #include "quiz/error.h"
 #include "quiz/filebytes.h"
+#include "quiz/outofmemory.h"
 #include "quiz/textfile.h"
-
-#include <string_view>
 
 namespace checker {
 
-namespace {
-
-// Old editors end a file with one Ctrl-Z, and line breaks after it do no harm; text after it
-// is a part of the test that the program silently leaves out.
-std::int32_t endMarkLine(std::string_view bytes)
+std::int64_t endMarkLine(std::string_view bytes)
 {
+    // Old editors end a file with one Ctrl-Z, and line breaks after it do no harm; text after it
+    // is a part of the test that the program silently leaves out.
     const auto mark = bytes.find('\x1A');
-    if (mark == std::string_view::npos ||
-        bytes.find_first_not_of("\r\n\x1A", mark) == std::string_view::npos)
+    if (mark == std::string_view::npos || bytes.find_first_not_of("\r\n\x1A", mark) == std::string_view::npos)
         return 0;
-    // The mark's line: the lines before it, plus the one it stands in.
-    const std::string before = std::string(bytes.substr(0, mark)) + 'x';
-    return static_cast<std::int32_t>(quiz::readLines(before).size());
+    // The mark stands in the last line before it, or in a new one after a line break.
+    const auto before = bytes.substr(0, mark);
+    std::int64_t lines = 0;
+    for (quiz::LineReader reader(before); !reader.atEnd(); reader.next())
+        ++lines;
+    const bool broken = before.ends_with('\r') || before.ends_with("\r\n");
+    return lines + (before.empty() || broken ? 1 : 0);
 }
 
-} // namespace
+std::string readMemberBytes(const std::filesystem::path &folder, const std::string &name)
+{
+    const auto path = (folder / name).string();
+    // The core tells memory running out like a failed read; the checker cannot go on then.
+    return passOverFile(name, [&] { return quiz::readFileBytes(path); });
+}
 
 TestFile readTestFile(const std::filesystem::path &folder, const std::string &name)
 {
     TestFile file{name, std::nullopt, {}};
     try {
-        const std::string bytes = quiz::readFileBytes((folder / name).string());
-        const auto lines = quiz::readLines(bytes);
-        file.lines.emplace(lines.begin(), lines.end());
-        file.endMarkLine = endMarkLine(bytes);
+        file.bytes = readMemberBytes(folder, name);
     } catch (const quiz::Error &e) {
         file.readError = e.what();
     }

@@ -5,11 +5,13 @@
 #include "exitstatus.h"
 #include "test_folder.h"
 
+#include "quiz/cp1251.h"
 #include "quiz/loader.h"
 #include "quiz/testbank.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace {
@@ -48,6 +50,13 @@ const FixRow FixRows[] = {
     {"Windows1251Kept", "vop.txt", "\xD0\xB3\xE2\xED\xE5\r\nQ2\r\n"s, "\xD0\xB3\xE2\xED\xE5\r\nQ2\r\n"s, {}},
     {"AfterCtrlZKept", "otv.txt", checker::testing::crlfLines("A", 10) + "\x1A" "x\ny", 
      checker::testing::crlfLines("A", 10) + "\x1A" "x\ny", {}},
+    // Windows-1251 that is valid UTF-8 as well ("Т–34", "Сі", "РІ") is not converted.
+    {"AmbiguousWindows1251Kept", "vop.txt", quiz::utf8ToCp1251("Т–34\r\nСі\r\n"),
+     quiz::utf8ToCp1251("Т–34\r\nСі\r\n"), {}},
+    {"LoneRiKept", "otv.txt", checker::testing::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"),
+     checker::testing::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"), {}},
+    {"AsciiLinesOfUtf8FileUntouched", "vop.txt", "Q1\r\nПитання 2\r\nQ3\r\n",
+     "Q1\r\n" + checker::testing::Question + "2\r\nQ3\r\n", {{2, 2, ChangeKind::Recoded}}},
 };
 
 void PrintTo(const FixRow &row, std::ostream *out)
@@ -175,6 +184,32 @@ const RefusalRow RefusalRows[] = {
     {"CharacterWithoutWindows1251Form",
      [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
      [](Members &m) { m.vop = "Q1\r\nЧи 2 ≤ 3?\r\n"; }, "vop.txt, рядок 2, символ 6: «≤» (U+2264) не має форми"},
+    // A path that names the test's folder only once a folder on the way exists.
+    {"SourceFolderThroughNewFolder",
+     [](const TempFolder &, const std::filesystem::path &source) { return source / "new" / ".."; },
+     [](Members &) {}, "це тека самого тесту"},
+    {"SourceFolderThroughNewFolders",
+     [](const TempFolder &, const std::filesystem::path &source) { return source / "a" / "b" / ".." / ".."; },
+     [](Members &) {}, "це тека самого тесту"},
+    {"SourceFolderThroughLink",
+     [](const TempFolder &scratch, const std::filesystem::path &source) {
+         std::filesystem::create_directory_symlink(source, scratch.path() / "link");
+         return scratch.path() / "link";
+     },
+     [](Members &) {}, "це тека самого тесту"},
+    {"BelowAFile",
+     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x") / "copy"; },
+     [](Members &) {}, "частина шляху — не тека (ENOTDIR)"},
+    {"NameNotUtf8",
+     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "\xD2\xE5\xF1\xF2"; },
+     [](Members &) {}, "є назва не в UTF-8"},
+    {"StrayByteInMarkedFile",
+     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
+     [](Members &m) { m.vop = "\xEF\xBB\xBFQ1\r\nQ\xE0\r\n"s; }, "vop.txt, рядок 2, символ 2: байти 0xE0 — не символ UTF-8"},
+    // UTF-8 made of Windows-1251 read as UTF-8: converting it once gives UTF-8 again.
+    {"Utf8TwiceOver",
+     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
+     [](Members &m) { m.vop = "Q1\r\nРџСЂРёРІС–С‚\r\n"; }, "vop.txt: і перекодований у Windows-1251, текст знову"},
 };
 
 void PrintTo(const RefusalRow &row, std::ostream *out)
@@ -196,12 +231,15 @@ TEST_P(FixRefused, WritesNothingAndSaysWhy)
     const bool existed = std::filesystem::exists(outDir);
     const auto sourceFiles = std::distance(std::filesystem::directory_iterator(source), {});
 
+    const auto scratchEntries = checker::testing::entriesOf(scratch.path());
+
     const auto run = runChecker({source.string(), "--fix", outDir.string()});
     EXPECT_EQ(run.status, checker::NotDone);
     EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
     EXPECT_EQ(std::filesystem::exists(outDir), existed);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(source), {}), sourceFiles);
     EXPECT_EQ(checker::testing::fileBytes(source / "vop.txt"), *members.vop);
+    EXPECT_EQ(checker::testing::entriesOf(scratch.path()), scratchEntries) << "something was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FixRefused, ::testing::ValuesIn(RefusalRows),
@@ -215,6 +253,37 @@ TEST(FixCopy, WritesIntoAnExistingEmptyFolder)
     const auto run = runChecker({titleFile.string(), "--fix", (scratch.path() / "empty").string()});
     EXPECT_EQ(run.status, checker::Clean) << run.err;
     EXPECT_EQ(checker::testing::fileBytes(scratch.path() / "empty" / "kod.txt"), "3\r\n1\r\n");
+    EXPECT_EQ(checker::testing::entriesOf(scratch.path()), (std::set<std::string>{"empty", "test"}));
+}
+
+TEST(FixCopy, MakesTheFoldersOnTheWayAndLeavesNothingHidden)
+{
+    const TempFolder scratch;
+    const auto titleFile = checker::testing::writeTest(scratch, {});
+    const auto outDir = scratch.path() / "a" / "b" / "copy";
+    const auto run = runChecker({titleFile.string(), "--fix", outDir.string()});
+    EXPECT_EQ(run.status, checker::Clean) << run.err;
+    EXPECT_EQ(checker::testing::entriesOf(outDir),
+              (std::set<std::string>{"kod.txt", "otv.txt", "test.tst", "vop.txt"}));
+    EXPECT_EQ(checker::testing::entriesOf(outDir.parent_path()), (std::set<std::string>{"copy"}));
+}
+
+// A folder unpacked from a Windows archive: its name and the title file's are Windows-1251.
+TEST(FixCopy, GivesTheTitleFileAUtf8Name)
+{
+    const TempFolder scratch;
+    const auto written = checker::testing::writeTest(scratch, {}, "\xD2\xE5\xF1\xF2");
+    const auto titleFile = written.parent_path() / "\xF2\xE5\xF1\xF2.tst";
+    std::filesystem::rename(written, titleFile);
+    ASSERT_EQ(checker::exitStatusOf(checker::checkTest(titleFile)), checker::WarningsOnly);
+
+    const auto outDir = scratch.path() / "copy";
+    const auto run = runChecker({titleFile.parent_path().string(), "--fix", outDir.string()});
+    EXPECT_EQ(run.status, checker::Clean) << run.out << run.err;
+    EXPECT_NE(run.out.find("\\xF2\\xE5\\xF1\\xF2.tst: назву не в UTF-8 замінено на «тест.tst»"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(checker::testing::entriesOf(outDir),
+              (std::set<std::string>{"kod.txt", "otv.txt", "тест.tst", "vop.txt"}));
 }
 
 } // namespace

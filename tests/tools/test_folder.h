@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace checker::testing {
@@ -55,6 +56,16 @@ inline std::filesystem::path writeTest(const quiz::testing::TempFolder &folder, 
             writeNested(folder, subfolder + "/" + name, **bytes);
     }
     return folder.path() / subfolder / TitleName;
+}
+
+// The names in a folder, hidden ones too.
+inline std::set<std::string> entriesOf(const std::filesystem::path &folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 inline std::string fileBytes(const std::filesystem::path &file)

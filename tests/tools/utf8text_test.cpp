@@ -2,48 +2,113 @@
 
 #include "printing.h"
 
+#include "quiz/cp1251.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 using namespace std::string_literals;
 
-struct LooksRow {
-    std::string line;
-    bool firstLine;
+// How a row's text is saved: as it is written here (UTF-8, or bytes spelt out), or in
+// Windows-1251 as a teacher's Windows editor saves it.
+enum class Saved { AsWritten, InWindows1251 };
+
+struct FileRow {
+    const char *name;
+    std::string text;
+    Saved saved;
     bool utf8;
 };
 
-// Windows-1251 words whose first two bytes happen to form a UTF-8 Cyrillic letter must not pass.
-const LooksRow LooksRows[] = {
+const FileRow FileRows[] = {
+    {"QuestionInUtf8", "Яка вершина є найвищою точкою України?\r\n", Saved::AsWritten, true},
+    {"QuestionInWindows1251", "Яка вершина є найвищою точкою України?\r\n", Saved::InWindows1251, false},
+    {"AnswersInUtf8", "Петрос\r\nГоверла\r\nРоман-Кош\r\n", Saved::AsWritten, true},
+    {"ShortAnswersInUtf8", "Так\r\nНі\r\n", Saved::AsWritten, true},
+    {"CityInUtf8", "Київ", Saved::AsWritten, true},
+    {"MathQuestionInUtf8", "Чи 2 ≤ 3?\r\n", Saved::AsWritten, true},
+    {"LinesOfDashesAndQuotesInUtf8", "«Кобзар» — 1840 р.\r\n", Saved::AsWritten, true},
+    // Windows-1251 whose bytes happen to form valid UTF-8 (Җ, ѳ, в): the whole file is weighed.
+    {"TankInWindows1251", "Т–34\r\n", Saved::InWindows1251, false},
+    {"SiInWindows1251", "Сі\r\n", Saved::InWindows1251, false},
+    {"RiInWindows1251", "РІ", Saved::InWindows1251, false},
+    {"AmbiguousLinesInWindows1251", "Т–34\r\nСі\r\nРІ\r\nІ–ІІ\r\n", Saved::InWindows1251, false},
+    {"AmbiguousLineAmongOthersInWindows1251", "Танк\r\nТ–34\r\n", Saved::InWindows1251, false},
+    // "в" reads as "РІ" in Windows-1251: either could be meant, and a file is converted only when sure.
+    {"LoneLetterInUtf8", "в\r\n", Saved::AsWritten, false},
+    {"Utf8WithOneLineInWindows1251", "Питання 1\r\n\xCF\xE8\xF2\xE0\xED\xED\xFF 2\r\n"s, Saved::AsWritten, false},
+    {"ByteOrderMark", "\xEF\xBB\xBF" "3\r\n1\r\n"s, Saved::AsWritten, true},
+    {"ByteOrderMarkNotAtStart", "3\r\n\xEF\xBB\xBF" "1\r\n"s, Saved::AsWritten, false},
+    {"SignsWithoutLetters", "20 °C\r\n", Saved::AsWritten, false},
+    {"Ascii", "Mount Everest\r\n", Saved::AsWritten, false},
+    {"Empty", "", Saved::AsWritten, false},
+    // Only what the program reads counts: nothing after a Ctrl-Z.
+    {"Utf8AfterCtrlZ", "Q\r\n\x1A" "Питання\r\n"s, Saved::AsWritten, false},
+    {"JunkAfterCtrlZ", "Питання\r\n\x1A\xFF\xFE"s, Saved::AsWritten, true},
+};
+
+void PrintTo(const FileRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class IsUtf8File : public ::testing::TestWithParam<FileRow> {};
+
+TEST_P(IsUtf8File, WeighsTheWholeFile)
+{
+    const auto &row = GetParam();
+    const auto bytes = row.saved == Saved::InWindows1251 ? quiz::utf8ToCp1251(row.text) : row.text;
+    EXPECT_EQ(checker::isUtf8File(bytes), row.utf8) << quiz::testing::escaped(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IsUtf8File, ::testing::ValuesIn(FileRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// The sample test is real Windows-1251 text, and the same files converted are real UTF-8.
+TEST(IsUtf8File, SampleInBothEncodings)
+{
+    for (const char *name : {"heohrafiia.tst", "kod.txt", "vop.txt", "otv.txt"}) {
+        std::ifstream in(std::string(KVARTOL_SAMPLE_DIR) + "/" + name, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_FALSE(checker::isUtf8File(bytes)) << name;
+        const bool hasLetters = quiz::cp1251ToUtf8(bytes) != bytes;
+        EXPECT_EQ(checker::isUtf8File(quiz::cp1251ToUtf8(bytes)), hasLetters) << name;
+    }
+}
+
+struct LineRow {
+    std::string line;
+    bool firstLine;
+    bool recoded;
+};
+
+const LineRow LineRows[] = {
     {"Рівне", false, true},
-    {"Говерла — 2061 м", false, true},
-    {"\xD0\xB3\xE2\xED\xE5"s, false, false}, // "Рівне" in Windows-1251
-    {"\xD1\xB3\xEC"s, false, false},         // "Сім"
-    {"\xD2\xB3\xEB\xEE"s, false, false},     // "Тіло"
-    {"\xD0\xB3"s, false, true},              // "Рі" alone is valid UTF-8 "г": two bytes cannot tell
     {"plain ASCII", false, false},
-    {"°C", false, false}, // valid UTF-8 without Cyrillic: left alone
     {"\xEF\xBB\xBF" "3"s, true, true},
-    {"\xEF\xBB\xBF" "3"s, false, false},
-    {"\xD0", false, false},
+    {"3", true, false},
     {"", true, false},
 };
 
-void PrintTo(const LooksRow &row, std::ostream *out)
+void PrintTo(const LineRow &row, std::ostream *out)
 {
     *out << quiz::testing::escaped(row.line) << (row.firstLine ? " on line 1" : "");
 }
 
-class LooksLikeUtf8 : public ::testing::TestWithParam<LooksRow> {};
+class LineNeedsRecoding : public ::testing::TestWithParam<LineRow> {};
 
-TEST_P(LooksLikeUtf8, TellsUtf8FromWindows1251)
+TEST_P(LineNeedsRecoding, OnlyWhatTheProgramShowsWrong)
 {
     const auto &row = GetParam();
-    EXPECT_EQ(checker::looksLikeUtf8(row.line, row.firstLine), row.utf8);
+    EXPECT_EQ(checker::lineNeedsRecoding(row.line, row.firstLine), row.recoded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LooksLikeUtf8, ::testing::ValuesIn(LooksRows));
+INSTANTIATE_TEST_SUITE_P(Rows, LineNeedsRecoding, ::testing::ValuesIn(LineRows));
 
 struct RecodeRow {
     std::string utf8;
@@ -51,6 +116,7 @@ struct RecodeRow {
     std::string bytes;        // when it recodes
     std::size_t column = 0;   // when it is refused
     char32_t codePoint = 0;
+    bool malformed = false;
 };
 
 const RecodeRow RecodeRows[] = {
@@ -60,6 +126,7 @@ const RecodeRow RecodeRows[] = {
     {"\xEF\xBB\xBF√2"s, true, {}, 1, U'√'},
     {"\xEF\xBB\xBF" "3"s, false, {}, 1, U'\uFEFF'}, // a mark inside a file is a character like any other
     {"so?", false, "so?"},                          // a real '?' is not taken for a lost character
+    {"\xEF\xBB\xBF" "a\xE0"s, true, {}, 2, 0, true},   // a marked file with a stray Windows-1251 byte
 };
 
 void PrintTo(const RecodeRow &row, std::ostream *out)
@@ -80,6 +147,7 @@ TEST_P(RecodeToCp1251, RecodesOrNamesFirstUncodableCharacter)
         ASSERT_TRUE(recoding.uncodable);
         EXPECT_EQ(recoding.uncodable->column, row.column);
         EXPECT_EQ(recoding.uncodable->codePoint, row.codePoint);
+        EXPECT_EQ(recoding.uncodable->malformed, row.malformed);
     }
 }
 

@@ -1,0 +1,255 @@
+#include "teacherdialogs.h"
+#include "teacherwindow.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <deque>
+
+namespace {
+
+// Answers the window's questions from a queue and keeps the errors it shows.
+class AnsweringDialogs : public TeacherDialogs {
+public:
+    std::deque<QString> answers;
+    QStringList errors;
+    QStringList asked;
+
+    QString testFolder(QWidget *, const QString &) override { return next(QStringLiteral("folder")); }
+    QString aikenFile(QWidget *, const QString &) override { return next(QStringLiteral("aiken")); }
+    QString newPath(QWidget *, const QString &caption, const QString &, const QString &) override
+    {
+        return next(caption);
+    }
+    void error(QWidget *, const QString &, const QString &text) override { errors << text; }
+
+private:
+    QString next(const QString &what)
+    {
+        asked << what;
+        if (answers.empty())
+            return {};
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TeacherWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dialogs = std::make_unique<AnsweringDialogs>();
+        m_window = std::make_unique<TeacherWindow>(*m_dialogs);
+        m_window->show();
+        m_scratch = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_scratch->isValid());
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_dialogs.reset();
+        m_scratch.reset();
+    }
+
+    void opensTheSampleClean();
+    void showsFaultsFirstAndWritesTheCorrectedCopy();
+    void importsAnAikenFileAndShowsTheNewTest();
+    void refusedImportIsShownWithItsReason();
+    void exportsEachFormat_data();
+    void exportsEachFormat();
+    void exportOverAFileIsRefusedWithItsReason();
+    void everyControlIsNamedAndReachedByKeyboard();
+
+private:
+    // Clicks the button and waits for the work it starts.
+    void clickAndWait(const QString &accessibleName)
+    {
+        QSignalSpy finished(m_window.get(), &TeacherWindow::workFinished);
+        button(accessibleName)->click();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!m_window->findChild<QProgressBar *>()->isVisible());
+    }
+    QPushButton *button(const QString &accessibleName)
+    {
+        for (auto *b : m_window->findChildren<QPushButton *>()) {
+            if (b->accessibleName() == accessibleName)
+                return b;
+        }
+        qFatal("no button %s", qPrintable(accessibleName));
+    }
+    QTreeWidget *findings() { return m_window->findChild<QTreeWidget *>(); }
+    QString report() { return m_window->findChild<QPlainTextEdit *>()->toPlainText(); }
+    QString scratch(const QString &name) { return m_scratch->filePath(name); }
+    void openFolder(const QString &folder)
+    {
+        m_dialogs->answers.push_back(folder);
+        clickAndWait(QStringLiteral("Вибрати теку з тестом"));
+    }
+    QString faultyTest()
+    {
+        QDir().mkpath(scratch(QStringLiteral("faulty")));
+        // A blank after the first key stops the load; key 9 only spoils question 2.
+        writeFile(scratch(QStringLiteral("faulty/t.tst")), "Test\r\n");
+        writeFile(scratch(QStringLiteral("faulty/kod.txt")), "1 \r\n9\r\n");
+        writeFile(scratch(QStringLiteral("faulty/vop.txt")), "Q1\r\nQ2\r\n");
+        writeFile(scratch(QStringLiteral("faulty/otv.txt")), "a\r\nb\r\nc\r\nd\r\ne\r\na\r\nb\r\nc\r\nd\r\ne\r\n");
+        return scratch(QStringLiteral("faulty"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    std::unique_ptr<AnsweringDialogs> m_dialogs;
+    std::unique_ptr<TeacherWindow> m_window;
+};
+
+void TeacherWindowTest::opensTheSampleClean()
+{
+    openFolder(QStringLiteral(KVARTOL_SAMPLE_DIR));
+    QVERIFY(m_window->shownTest().endsWith(QStringLiteral("heohrafiia.tst")));
+    QCOMPARE(findings()->topLevelItemCount(), 1);
+    QCOMPARE(findings()->topLevelItem(0)->text(2), QStringLiteral("Проблем не знайдено."));
+    QVERIFY(report().contains(QStringLiteral("Кількість питань: 12")));
+    QVERIFY(m_dialogs->errors.isEmpty());
+}
+
+void TeacherWindowTest::showsFaultsFirstAndWritesTheCorrectedCopy()
+{
+    openFolder(faultyTest());
+    QVERIFY(findings()->topLevelItemCount() >= 2);
+    const auto *first = findings()->topLevelItem(0);
+    QCOMPARE(first->text(0), QStringLiteral("Помилка"));
+    QCOMPARE(first->text(1), QStringLiteral("kod.txt, рядок 1"));
+    QCOMPARE(findings()->topLevelItem(findings()->topLevelItemCount() - 1)->text(0), QStringLiteral("Попередження"));
+
+    m_dialogs->answers.push_back(scratch(QStringLiteral("copy")));
+    clickAndWait(QStringLiteral("Записати виправлену копію"));
+    QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+    QCOMPARE(readFile(scratch(QStringLiteral("copy/kod.txt"))), QByteArray("1\r\n9\r\n"));
+    QVERIFY(report().contains(QStringLiteral("прибрано пробіли біля ключа")));
+    // The copy is what the window shows now: it loads, with key 9 left as a warning.
+    QVERIFY(m_window->shownTest().contains(QStringLiteral("/copy/")));
+    QCOMPARE(findings()->topLevelItem(0)->text(0), QStringLiteral("Попередження"));
+    QCOMPARE(readFile(scratch(QStringLiteral("faulty/kod.txt"))), QByteArray("1 \r\n9\r\n"));
+}
+
+void TeacherWindowTest::importsAnAikenFileAndShowsTheNewTest()
+{
+    writeFile(scratch(QStringLiteral("fizyka.txt")),
+              QStringLiteral("Що вимірюють у ньютонах?\nA. Масу\nB) Силу\nC. Час\nD. Довжину\nE. Тиск\nANSWER: B\n")
+                  .toUtf8());
+    for (auto *edit : m_window->findChildren<QLineEdit *>()) {
+        if (edit->accessibleName() == QStringLiteral("Назва нового тесту"))
+            edit->setText(QStringLiteral("Фізика"));
+    }
+    m_dialogs->answers = {scratch(QStringLiteral("fizyka.txt")), scratch(QStringLiteral("new"))};
+    clickAndWait(QStringLiteral("Імпортувати файл Aiken"));
+    QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+    QVERIFY(report().contains(QStringLiteral("Тест записано: 1 питання")));
+    QVERIFY(report().contains(QStringLiteral("Підсумок: тест готовий (код виходу 0)")));
+    QVERIFY(m_window->shownTest().endsWith(QStringLiteral("new/fizyka.tst")));
+    QCOMPARE(readFile(scratch(QStringLiteral("new/kod.txt"))), QByteArray("2\r\n"));
+}
+
+void TeacherWindowTest::refusedImportIsShownWithItsReason()
+{
+    writeFile(scratch(QStringLiteral("bad.txt")), "Q?\nA. a\nB. b\nANSWER: A\n");
+    m_dialogs->answers = {scratch(QStringLiteral("bad.txt")), scratch(QStringLiteral("new"))};
+    clickAndWait(QStringLiteral("Імпортувати файл Aiken"));
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY2(m_dialogs->errors[0].contains(QStringLiteral("bad.txt, рядок 1: у питання 2 варіантів")),
+             qPrintable(m_dialogs->errors[0]));
+    QVERIFY(!QFileInfo::exists(scratch(QStringLiteral("new"))));
+}
+
+void TeacherWindowTest::exportsEachFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("holds");
+    QTest::newRow("aiken") << 0 << QByteArray("ANSWER: C\r\n");
+    QTest::newRow("gift") << 1 << QByteArray("\t=\xD0\x93\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBB\xD0\xB0\r\n"); // "=Говерла"
+    QTest::newRow("moodle-xml") << 2 << QByteArray("<question type=\"multichoice\">");
+}
+
+void TeacherWindowTest::exportsEachFormat()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, holds);
+    openFolder(QStringLiteral(KVARTOL_SAMPLE_DIR));
+    m_window->findChild<QComboBox *>()->setCurrentIndex(format);
+    m_dialogs->answers.push_back(scratch(QStringLiteral("out")));
+    clickAndWait(QStringLiteral("Експортувати тест"));
+    QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+    QVERIFY(readFile(scratch(QStringLiteral("out"))).contains(holds));
+    QVERIFY(report().contains(QStringLiteral("12 питань у файл")));
+}
+
+void TeacherWindowTest::exportOverAFileIsRefusedWithItsReason()
+{
+    openFolder(QStringLiteral(KVARTOL_SAMPLE_DIR));
+    writeFile(scratch(QStringLiteral("mine.xml")), "mine");
+    m_dialogs->answers.push_back(scratch(QStringLiteral("mine.xml")));
+    clickAndWait(QStringLiteral("Експортувати тест"));
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QVERIFY2(m_dialogs->errors[0].contains(QStringLiteral("уже існує")), qPrintable(m_dialogs->errors[0]));
+    QCOMPARE(readFile(scratch(QStringLiteral("mine.xml"))), QByteArray("mine"));
+}
+
+void TeacherWindowTest::everyControlIsNamedAndReachedByKeyboard()
+{
+    for (auto *widget : m_window->findChildren<QWidget *>()) {
+        if (qobject_cast<QPushButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
+            qobject_cast<QComboBox *>(widget) || qobject_cast<QTreeWidget *>(widget) ||
+            qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QProgressBar *>(widget))
+            QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+        if (auto *b = qobject_cast<QPushButton *>(widget))
+            QVERIFY2(b->text().contains(QLatin1Char('&')), qPrintable(b->text()));
+    }
+    // No two controls share an underlined letter, or Alt with it would reach only one of them.
+    QStringList letters;
+    for (auto *widget : m_window->findChildren<QWidget *>()) {
+        QString text;
+        if (auto *b = qobject_cast<QPushButton *>(widget))
+            text = b->text();
+        else if (auto *l = qobject_cast<QLabel *>(widget); l && l->buddy())
+            text = l->text();
+        const auto at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0)
+            letters << text.mid(at + 1, 1).toLower();
+    }
+    QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    // Every field has a label whose mnemonic reaches it.
+    int buddies = 0;
+    for (auto *label : m_window->findChildren<QLabel *>())
+        buddies += label->buddy() != nullptr ? 1 : 0;
+    QCOMPARE(buddies, 6);
+}
+
+QTEST_MAIN(TeacherWindowTest)
+#include "teacher_window_test.moc"

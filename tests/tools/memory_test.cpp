@@ -1,0 +1,128 @@
+#include "cli.h"
+
+#include "child_process.h"
+#include "exitstatus.h"
+#include "memory_limit.h"
+#include "test_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using checker::testing::Members;
+using quiz::testing::TempFolder;
+
+constexpr std::size_t MiB = 1u << 20;
+
+// Fills a member with size bytes of piece, written in pieces so that the test itself stays small.
+void fill(const std::filesystem::path &file, const std::string &piece, std::size_t size)
+{
+    std::string chunk;
+    while (chunk.size() < MiB)
+        chunk += piece;
+    std::FILE *out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    for (std::size_t written = 0; written < size; written += chunk.size())
+        ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), out), chunk.size());
+    ASSERT_EQ(std::fclose(out), 0);
+}
+
+std::vector<std::string> withFix(const std::filesystem::path &folder, bool fix)
+{
+    if (!fix)
+        return {folder.string()};
+    return {folder.string(), "--fix", (folder.parent_path() / "copy").string()};
+}
+
+struct MemberRow {
+    const char *name;
+    const char *file;
+    bool fix;
+};
+
+const MemberRow MemberRows[] = {
+    {"TitleFile", "test.tst", false},
+    {"Keys", "kod.txt", false},
+    {"Questions", "vop.txt", false},
+    {"Answers", "otv.txt", false},
+    {"QuestionsFixed", "vop.txt", true},
+};
+
+void PrintTo(const MemberRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class CheckerMemory : public ::testing::TestWithParam<MemberRow> {};
+
+// A string for each of millions of empty lines took 25 times the file's size.
+TEST_P(CheckerMemory, FileOfEmptyLinesCostsAtMostTwiceItsSize)
+{
+    if (quiz::testing::AddressSanitized)
+        GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: peaks say nothing here";
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    const auto titleFile = checker::testing::writeTest(scratch, Members{});
+    constexpr std::size_t Size = 32 * MiB;
+    fill(titleFile.parent_path() / row.file, "\r\n", Size);
+
+    const auto run = checker::testing::inChild([&](std::string &said) {
+        const long before = checker::testing::peakResidentKiB();
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = checker::runChecker(withFix(titleFile.parent_path(), row.fix), out, err);
+        said = std::to_string(checker::testing::peakResidentKiB() - before) + " " + err.str();
+        return status == checker::BadUsage ? 100 : 0;
+    });
+    ASSERT_EQ(run.status, 0) << run.said;
+    const long grownKiB = std::stol(run.said);
+    EXPECT_LE(static_cast<std::size_t>(grownKiB) * 1024, 2 * Size + 8 * MiB) << run.said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckerMemory, ::testing::ValuesIn(MemberRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+class CheckerOutOfMemory : public ::testing::TestWithParam<MemberRow> {};
+
+// Memory running out is a load that fails, told with the file's name: not "std::bad_alloc", not
+// the status of a copy that could not be written.
+TEST_P(CheckerOutOfMemory, NamesTheFileWithStatus2)
+{
+    if (quiz::testing::AddressSanitized)
+        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    const auto titleFile = checker::testing::writeTest(scratch, Members{});
+    const auto big = titleFile.parent_path() / row.file;
+    // 256 MiB that take no disk: one line of NULs.
+    const int fd = ::open(big.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 256 * MiB), 0);
+    ::close(fd);
+
+    const auto run = checker::testing::inChild([&](std::string &said) {
+        std::ostringstream out;
+        std::ostringstream err;
+        if (!quiz::testing::limitAddressSpace(64 * MiB))
+            return 100;
+        const int status = checker::runChecker(withFix(titleFile.parent_path(), row.fix), out, err);
+        said = out.str() + err.str();
+        return status;
+    });
+    EXPECT_EQ(run.status, checker::LoadFails) << run.said;
+    EXPECT_NE(run.said.find(std::string("Недостатньо пам'яті, щоб прочитати файл ") + row.file), std::string::npos)
+        << run.said;
+    EXPECT_EQ(run.said.find("bad_alloc"), std::string::npos) << run.said;
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() / "copy"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CheckerOutOfMemory, ::testing::ValuesIn(MemberRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace

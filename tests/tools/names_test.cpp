@@ -1,0 +1,81 @@
+#include "check.h"
+
+#include "cli.h"
+#include "exitstatus.h"
+#include "test_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+using checker::Fault;
+using checker::testing::Members;
+using quiz::testing::TempFolder;
+
+// Names as a Windows archive unpacked as it is leaves them: Windows-1251 bytes.
+const std::string FolderInWindows1251 = "\xD2\xE5\xF1\xF2";         // "Тест"
+const std::string TitleInWindows1251 = "\xF2\xE5\xF1\xF2.tst";      // "тест.tst"
+
+struct NameRow {
+    const char *name;
+    std::string outer;  // a folder around the test folder
+    std::string folder;
+    std::string title;
+    std::vector<Fault> faults;
+    const char *summary;
+};
+
+const NameRow NameRows[] = {
+    {"Utf8", "уроки", "Тест", "тест.tst", {}, "тест готовий (код виходу 0)"},
+    {"FolderInWindows1251", "уроки", FolderInWindows1251, "test.tst", {Fault::FolderNameNotUtf8},
+     "програма може його не відкрити (код виходу 1)"},
+    {"OuterFolderInWindows1251", FolderInWindows1251, "test", "test.tst", {Fault::FolderNameNotUtf8},
+     "програма може його не відкрити (код виходу 1)"},
+    {"TitleFileInWindows1251", "уроки", "test", TitleInWindows1251, {Fault::TitleNameNotUtf8},
+     "програма може його не відкрити (код виходу 1)"},
+    {"BothInWindows1251", "уроки", FolderInWindows1251, TitleInWindows1251,
+     {Fault::FolderNameNotUtf8, Fault::TitleNameNotUtf8}, "програма може його не відкрити (код виходу 1)"},
+};
+
+void PrintTo(const NameRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class Names : public ::testing::TestWithParam<NameRow> {};
+
+// The program decodes names as UTF-8: such a folder is never called ready.
+TEST_P(Names, NotUtf8IsToldWithAdvice)
+{
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    const auto written = checker::testing::writeTest(scratch, Members{}, row.outer + "/" + row.folder);
+    const auto titleFile = written.parent_path() / row.title;
+    std::filesystem::rename(written, titleFile);
+
+    const auto result = checker::checkTest(titleFile);
+    std::vector<Fault> faults;
+    for (const auto &f : result.findings)
+        faults.push_back(f.fault);
+    EXPECT_EQ(faults, row.faults);
+
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = checker::runChecker({titleFile.parent_path().string()}, out, err);
+    EXPECT_EQ(status, row.faults.empty() ? checker::Clean : checker::WarningsOnly);
+    EXPECT_NE(out.str().find(row.summary), std::string::npos) << out.str();
+    // Shown so the terminal can print it, with what Windows-1251 makes of it and what to do.
+    if (!row.faults.empty()) {
+        EXPECT_NE(out.str().find("\\xE5\\xF1\\xF2"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("kvartol-check --fix НОВА_ТЕКА"), std::string::npos) << out.str();
+    }
+    EXPECT_EQ(out.str().find("\xE5\xF1\xF2"), std::string::npos) << "raw bytes printed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Names, ::testing::ValuesIn(NameRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace

@@ -1,0 +1,368 @@
+// The import from Aiken and the exports, through the files they write.
+#include "aikenimport.h"
+#include "cli.h"
+#include "exitstatus.h"
+#include "test_folder.h"
+#include "testexport.h"
+#include "xml_outline.h"
+
+#include "quiz/cp1251.h"
+#include "quiz/error.h"
+#include "quiz/loader.h"
+#include "quiz/workingfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using checker::testing::entriesOf;
+using checker::testing::fileBytes;
+using checker::testing::Members;
+using quiz::testing::TempFolder;
+
+const std::string Aiken = "Що означає «&»?\r\n"
+                          "A. Знак && кома\r\n"
+                          "B) і\r\n"
+                          "C. {=} ~ # : \\\r\n"
+                          "D. <b>жирний</b>\r\n"
+                          "E. «лапки» — і ґ, є, ї\r\n"
+                          "ANSWER: B\r\n"
+                          "\r\n"
+                          "Яке місто — столиця України?\r\n"
+                          "A. Львів\r\nB. Харків\r\nC. Одеса\r\nD. Дніпро\r\nE. Київ\r\nANSWER: E\r\n";
+
+int run(const std::vector<std::string> &args, std::string *out = nullptr, std::string *err = nullptr)
+{
+    std::ostringstream o;
+    std::ostringstream e;
+    const int status = checker::runChecker(args, o, e);
+    if (out != nullptr)
+        *out = o.str();
+    if (err != nullptr)
+        *err = e.str();
+    return status;
+}
+
+quiz::TestBank loaded(const fs::path &titleFile)
+{
+    quiz::TestBank bank;
+    quiz::RunCounters counters;
+    quiz::LoadReport report;
+    const quiz::WorkingFolder in(titleFile.parent_path());
+    quiz::loadTest(titleFile.string(), bank, counters, report);
+    return bank;
+}
+
+TEST(ImportAiken, MakesAFolderTheProgramLoadsAndTheCheckerPasses)
+{
+    for (const bool cp1251 : {false, true}) {
+        const TempFolder scratch;
+        const auto file = scratch.write("fizyka.txt", cp1251 ? quiz::utf8ToCp1251(Aiken) : Aiken);
+        std::string out;
+        ASSERT_EQ(run({"--import-aiken", file.string(), (scratch.path() / "new").string()}, &out), checker::Clean)
+            << out;
+        EXPECT_NE(out.find("Підсумок: тест готовий (код виходу 0)"), std::string::npos) << out;
+        const auto titleFile = scratch.path() / "new" / "fizyka.tst";
+        EXPECT_EQ(entriesOf(scratch.path() / "new"), (std::set<std::string>{"fizyka.tst", "kod.txt", "vop.txt", "otv.txt"}));
+        EXPECT_EQ(fileBytes(titleFile), "fizyka\r\n2 \xEF\xE8\xF2\xE0\xED\xED\xFF\r\n"); // "2 питання"
+        EXPECT_EQ(fileBytes(titleFile.parent_path() / "kod.txt"), "2\r\n5\r\n");
+        quiz::TestBank bank;
+        ASSERT_NO_THROW(bank = loaded(titleFile));
+        EXPECT_EQ(bank.QuestionCount, 2);
+        EXPECT_EQ(quiz::cp1251ToUtf8(bank.Questions[1]), "Що означає «&»?");
+        // A caption shows "&&" as "&": the choice keeps what the Aiken file shows.
+        EXPECT_EQ(quiz::cp1251ToUtf8(bank.Answers[1][1]), "Знак &&&& кома");
+        EXPECT_EQ(quiz::cp1251ToUtf8(bank.Answers[1][5]), "«лапки» — і ґ, є, ї");
+        EXPECT_EQ(bank.Keys[2], 5);
+    }
+}
+
+TEST(ImportAiken, TitleAndCaptionFromOptions)
+{
+    const TempFolder scratch;
+    const auto file = scratch.write("a.txt", Aiken);
+    ASSERT_EQ(run({"--import-aiken", file.string(), (scratch.path() / "new").string(), "--title", "Фізика & хімія",
+                   "--caption", "8 клас"}),
+              checker::Clean);
+    EXPECT_EQ(quiz::cp1251ToUtf8(fileBytes(scratch.path() / "new" / "a.tst")), "Фізика && хімія\r\n8 клас\r\n");
+}
+
+struct RefusalRow {
+    const char *name;
+    std::string aiken;
+    std::vector<std::string> options;
+    bool outDirExists;
+    const char *says;
+};
+
+const RefusalRow RefusalRows[] = {
+    {"FourChoices", "Q?\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n", {}, false,
+     "bad.txt, рядок 1: у питання 4 варіантів"},
+    {"UnknownAnswer", "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: G\n", {}, false, "bad.txt, рядок 7: після «ANSWER:» стоїть «G»"},
+    {"Uncodable", "Q?\nA. a\nB. b\nC. c ≤ d\nD. d\nE. e\nANSWER: A\n", {}, false,
+     "bad.txt, рядок 4: символ 6: «≤» (U+2264) не має форми у Windows-1251"},
+    {"UncodableTitle", Aiken, {"--title", "√2"}, false, "назва чи другий рядок тесту «√2»: символ «√»"},
+    {"OutDirExistsEmpty", Aiken, {}, true, "уже існує"},
+};
+
+void PrintTo(const RefusalRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ImportRefused : public ::testing::TestWithParam<RefusalRow> {};
+
+TEST_P(ImportRefused, WritesNothingAndSaysWhere)
+{
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    const auto file = scratch.write("bad.txt", row.aiken);
+    if (row.outDirExists)
+        fs::create_directory(scratch.path() / "new");
+    std::vector<std::string> args{"--import-aiken", file.string(), (scratch.path() / "new").string()};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    std::string err;
+    EXPECT_EQ(run(args, nullptr, &err), checker::NotDone);
+    EXPECT_NE(err.find(row.says), std::string::npos) << err;
+    const std::set<std::string> left = row.outDirExists ? std::set<std::string>{"bad.txt", "new"}
+                                                        : std::set<std::string>{"bad.txt"};
+    EXPECT_EQ(entriesOf(scratch.path()), left);
+    if (row.outDirExists) {
+        EXPECT_EQ(entriesOf(scratch.path() / "new"), std::set<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ImportRefused, ::testing::ValuesIn(RefusalRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(RoundTrip, AikenToFolderAndBackGivesTheSameFile)
+{
+    const TempFolder scratch;
+    const auto file = scratch.write("test.txt", Aiken);
+    ASSERT_EQ(run({"--import-aiken", file.string(), (scratch.path() / "new").string()}), checker::Clean);
+    const auto back = scratch.path() / "back.txt";
+    std::string out;
+    ASSERT_EQ(run({"--export", "aiken", (scratch.path() / "new").string(), back.string()}, &out), checker::Clean)
+        << out;
+    const auto original = checker::readAiken(Aiken);
+    EXPECT_EQ(fileBytes(back), checker::writeAiken(original.test));
+    const auto again = checker::readAiken(fileBytes(back));
+    ASSERT_EQ(again.test.questions.size(), original.test.questions.size());
+    for (std::size_t i = 0; i < again.test.questions.size(); ++i) {
+        EXPECT_EQ(again.test.questions[i].text, original.test.questions[i].text);
+        EXPECT_EQ(again.test.questions[i].choices, original.test.questions[i].choices);
+        EXPECT_EQ(again.test.questions[i].right, original.test.questions[i].right);
+    }
+}
+
+TEST(RoundTrip, SampleToMoodleXmlHoldsTwelveQuestionsOneRightAnswerEach)
+{
+    const TempFolder scratch;
+    const auto xml = scratch.path() / "h.xml";
+    ASSERT_EQ(run({"--export", "moodle-xml", KVARTOL_SAMPLE_DIR, xml.string()}), checker::Clean);
+    const auto outline = xmlOutline(fileBytes(xml));
+    ASSERT_TRUE(outline.error.empty()) << outline.error;
+    int questions = 0;
+    for (const auto &question : outline.root.children) {
+        if (question.attributes.at("type") != "multichoice")
+            continue;
+        ++questions;
+        int answers = 0;
+        int right = 0;
+        for (const auto &answer : question.children) {
+            answers += answer.name == "answer" ? 1 : 0;
+            right += answer.name == "answer" && answer.attributes.at("fraction") == "100" ? 1 : 0;
+        }
+        EXPECT_EQ(answers, 5);
+        EXPECT_EQ(right, 1);
+    }
+    EXPECT_EQ(questions, 12);
+    EXPECT_EQ(outline.root.children.front().find("category")->find("text")->text,
+              "$course$/top/Географія України: природа і населення");
+}
+
+TEST(RoundTrip, SampleToGiftAndAikenKeepsTheOrder)
+{
+    const TempFolder scratch;
+    for (const char *format : {"gift", "aiken"}) {
+        const auto file = scratch.path() / format;
+        ASSERT_EQ(run({"--export", format, KVARTOL_SAMPLE_DIR, file.string()}), checker::Clean) << format;
+        const auto text = fileBytes(file);
+        const auto first = text.find("Яка вершина є найвищою точкою України?");
+        const auto second = text.find("Яка річка має найбільшу довжину в межах України?");
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_LT(first, second) << format;
+    }
+}
+
+struct LeftOutRow {
+    const char *name;
+    const char *format;
+    Members members;
+    std::vector<checker::LeftOut::Kind> kinds;
+};
+
+Members with(std::string kod, std::string vop, std::string otv)
+{
+    Members m;
+    m.kod = std::move(kod);
+    m.vop = std::move(vop);
+    m.otv = std::move(otv);
+    return m;
+}
+
+const std::string TenChoices = checker::testing::crlfLines("A", 10);
+
+const LeftOutRow LeftOutRows[] = {
+    {"KeyOutOfRange", "gift", with("9\r\n1\r\n", checker::testing::crlfLines("Q", 2), TenChoices),
+     {checker::LeftOut::Kind::KeyOutOfRange}},
+    {"EmptyChoice", "moodle-xml", with("3\r\n1\r\n", checker::testing::crlfLines("Q", 2), "A\r\n\r\nA\r\nA\r\nA\r\n" + TenChoices.substr(0, 20)),
+     {checker::LeftOut::Kind::EmptyChoice}},
+    {"LineFeedInQuestion", "moodle-xml", with("3\r\n1\r\n", "Q\n1\r\nQ2\r\n", TenChoices),
+     {checker::LeftOut::Kind::ControlCharacter}},
+    {"QuestionLikeAChoiceInAiken", "aiken", with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices),
+     {checker::LeftOut::Kind::LooksLikeChoice}},
+    {"QuestionLikeAChoiceInGift", "gift", with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices), {}},
+};
+
+void PrintTo(const LeftOutRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ExportLeavesOut : public ::testing::TestWithParam<LeftOutRow> {};
+
+TEST_P(ExportLeavesOut, TheFirstQuestionAndSaysSo)
+{
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    const auto titleFile = checker::testing::writeTest(scratch, row.members);
+    const auto outcome = checker::exportTest(titleFile, *checker::exportFormatNamed(row.format), scratch.path() / "out");
+    std::vector<checker::LeftOut::Kind> kinds;
+    for (const auto &l : outcome.leftOut) {
+        kinds.push_back(l.kind);
+        EXPECT_EQ(l.question, 1);
+    }
+    EXPECT_EQ(kinds, row.kinds);
+    EXPECT_EQ(outcome.exportedCount, 2 - row.kinds.size());
+    EXPECT_EQ(checker::exitStatusOf(outcome), row.kinds.empty() ? checker::Clean : checker::WarningsOnly);
+    EXPECT_TRUE(fs::exists(scratch.path() / "out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExportLeavesOut, ::testing::ValuesIn(LeftOutRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(Export, TextAfterEndMarkIsToldAsNotExported)
+{
+    const TempFolder scratch;
+    Members members;
+    members.vop = *members.vop + "\x1A" + "Q3\r\n";
+    const auto titleFile = checker::testing::writeTest(scratch, members);
+    std::string out;
+    EXPECT_EQ(run({"--export", "gift", titleFile.string(), (scratch.path() / "out").string()}, &out),
+              checker::WarningsOnly);
+    EXPECT_NE(out.find("vop.txt, рядок 3: текст після символу Ctrl-Z"), std::string::npos) << out;
+}
+
+struct ExportRefusalRow {
+    const char *name;
+    Members members;
+    bool outFileExists;
+    int status;
+    const char *says;
+};
+
+Members utf8Questions()
+{
+    Members m;
+    m.vop = checker::testing::crlfLines(checker::testing::QuestionUtf8, 2);
+    return m;
+}
+
+Members keyWithBlank()
+{
+    Members m;
+    m.kod = "3 \r\n1\r\n";
+    return m;
+}
+
+const ExportRefusalRow ExportRefusalRows[] = {
+    {"OutFileExists", Members{}, true, checker::NotDone, "уже існує"},
+    {"LoadFails", keyWithBlank(), false, checker::LoadFails, "програма не завантажить тест: kod.txt, рядок 1"},
+    {"Utf8", utf8Questions(), false, checker::NotDone, "текст у кодуванні UTF-8 (vop.txt)"},
+};
+
+void PrintTo(const ExportRefusalRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ExportRefused : public ::testing::TestWithParam<ExportRefusalRow> {};
+
+TEST_P(ExportRefused, WritesNothing)
+{
+    const auto &row = GetParam();
+    const TempFolder scratch;
+    const auto titleFile = checker::testing::writeTest(scratch, row.members);
+    const auto outFile = scratch.path() / "out.xml";
+    if (row.outFileExists)
+        scratch.write("out.xml", "mine");
+    std::string err;
+    EXPECT_EQ(run({"--export", "moodle-xml", titleFile.string(), outFile.string()}, nullptr, &err), row.status);
+    EXPECT_NE(err.find(row.says), std::string::npos) << err;
+    const std::set<std::string> left = row.outFileExists ? std::set<std::string>{"test", "out.xml"}
+                                                         : std::set<std::string>{"test"};
+    EXPECT_EQ(entriesOf(scratch.path()), left);
+    if (row.outFileExists) {
+        EXPECT_EQ(fileBytes(outFile), "mine");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExportRefused, ::testing::ValuesIn(ExportRefusalRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+struct UsageRow {
+    const char *name;
+    std::vector<std::string> args;
+};
+
+const UsageRow UsageRows[] = {
+    {"ImportWithoutFolder", {"--import-aiken", "a.txt"}},
+    {"ExportUnknownFormat", {"--export", "qti", "test", "out"}},
+    {"ExportWithoutFile", {"--export", "gift", "test"}},
+    {"TitleWithoutImport", {"test", "--title", "x"}},
+    {"ExportAndFix", {"--export", "gift", "test", "out", "--fix", "copy"}},
+    {"ImportTwoTitles", {"--import-aiken", "a.txt", "new", "--title", "x", "--title", "y"}},
+};
+
+void PrintTo(const UsageRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class TransferUsage : public ::testing::TestWithParam<UsageRow> {};
+
+TEST_P(TransferUsage, IsABadCall)
+{
+    std::string err;
+    EXPECT_EQ(run(GetParam().args, nullptr, &err), checker::BadUsage);
+    EXPECT_NE(err.find("--import-aiken ФАЙЛ НОВА_ТЕКА"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TransferUsage, ::testing::ValuesIn(UsageRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(TransferUsage, MissingAikenFileIsABadCall)
+{
+    const TempFolder scratch;
+    std::string err;
+    EXPECT_EQ(run({"--import-aiken", (scratch.path() / "none.txt").string(), (scratch.path() / "new").string()},
+                  nullptr, &err),
+              checker::BadUsage);
+    EXPECT_NE(err.find("Не знайдено"), std::string::npos) << err;
+}
+
+} // namespace

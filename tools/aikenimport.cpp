@@ -1,0 +1,91 @@
+#include "aikenimport.h"
+
+#include "exitstatus.h"
+#include "fixplan.h"
+#include "messages.h"
+#include "mnemonics.h"
+#include "outofmemory.h"
+#include "testfiles.h"
+#include "utf8text.h"
+
+#include "quiz/error.h"
+#include "quiz/filebytes.h"
+
+namespace checker {
+
+std::string titleFileNameFor(const std::filesystem::path &file)
+{
+    const auto stem = copyNameOf(file.stem().string());
+    return (stem.empty() ? std::string("test") : stem) + ".tst";
+}
+
+namespace {
+
+// A line of a new file; a text Windows-1251 cannot hold gives a problem at line 0 instead.
+std::string cp1251Line(const std::string &utf8, NewTest &test)
+{
+    auto recoded = recodeToCp1251(utf8, false);
+    if (recoded.uncodable)
+        test.problems.push_back({0, AikenProblem::Kind::Uncodable, utf8, 0, *recoded.uncodable});
+    return recoded.bytes + "\r\n";
+}
+
+} // namespace
+
+NewTest testFiles(const PortableTest &test, const std::string &titleFileName, const std::string &caption)
+{
+    NewTest made;
+    std::string keys;
+    std::string questions;
+    std::string answers;
+    for (const auto &question : test.questions) {
+        keys += std::to_string(question.right + 1) + "\r\n";
+        questions += cp1251Line(question.text, made);
+        for (const auto &choice : question.choices)
+            answers += cp1251Line(captionShowing(choice), made);
+    }
+    const auto title = cp1251Line(captionShowing(test.title), made) + cp1251Line(caption, made);
+    made.files = {{titleFileName, title}, {KeyFile, keys}, {QuestionFile, questions}, {AnswerFile, answers}};
+    return made;
+}
+
+int exitStatusOf(const ImportOutcome &outcome)
+{
+    return outcome.done() && outcome.check ? exitStatusOf(*outcome.check) : static_cast<int>(NotDone);
+}
+
+ImportOutcome importAiken(const std::filesystem::path &file, const std::filesystem::path &outDir,
+                          const ImportOptions &options)
+{
+    ImportOutcome outcome;
+    std::string bytes;
+    try {
+        bytes = readMemberBytes(file.parent_path(), file.filename().string());
+    } catch (const quiz::Error &e) {
+        outcome.readError = e.what();
+        return outcome;
+    }
+    auto read = passOverFile(file.filename().string(), [&] { return readAiken(bytes); });
+    bytes = {};
+    outcome.problems = std::move(read.problems);
+    if (!outcome.problems.empty())
+        return outcome;
+
+    const auto name = titleFileNameFor(file);
+    read.test.title = options.title.value_or(name.substr(0, name.size() - 4));
+    const auto count = read.test.questions.size();
+    const auto caption = options.caption.value_or(messages::questionsCounted(static_cast<std::int32_t>(count)));
+    auto made = testFiles(read.test, name, caption);
+    outcome.problems = std::move(made.problems);
+    if (!outcome.problems.empty())
+        return outcome;
+    outcome.written = writeFolder(made.files, {{}, {std::filesystem::absolute(file)}}, outDir, Target::New);
+    if (outcome.written.refusal == CopyOutcome::Refusal::None) {
+        outcome.titleFile = outcome.written.target / name;
+        outcome.questionCount = count;
+        outcome.check = checkTest(outcome.titleFile);
+    }
+    return outcome;
+}
+
+} // namespace checker

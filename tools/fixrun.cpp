@@ -1,0 +1,41 @@
+#include "fixrun.h"
+
+#include "exitstatus.h"
+#include "fixcopy.h"
+#include "fixplan.h"
+#include "messages.h"
+#include "report.h"
+
+namespace checker {
+
+int fixTest(const std::filesystem::path &titleFile, const std::filesystem::path &outDir, std::ostream &out,
+            std::ostream &err, std::optional<CheckResult> *copyCheck)
+{
+    const auto plan = planFix(titleFile);
+    if (refused(plan)) {
+        err << messages::fixNotWritten() << '\n';
+        if (plan.titleUnreadable)
+            err << "  " << messages::titleUnreadable(*plan.titleUnreadable) << '\n';
+        for (const auto &at : plan.uncodable)
+            err << "  " << messages::uncodable(at) << '\n';
+        for (const auto &file : plan.stillUtf8)
+            err << "  " << messages::stillUtf8(file) << '\n';
+        return NotDone;
+    }
+    const auto sourceFolder = std::filesystem::absolute(titleFile).parent_path();
+    const auto outcome = writeFixedCopy(plan, sourceFolder, outDir);
+    if (outcome.refusal != CopyOutcome::Refusal::None) {
+        err << messages::fixNotWritten() << "\n  " << messages::copyRefused(outcome, outDir) << '\n';
+        return NotDone;
+    }
+    printChanges(out, plan, outDir);
+    out << messages::copyCheckHeading() << '\n';
+    auto copy = checkTest(outcome.target / plan.files.front().name);
+    printCheck(out, copy);
+    const int status = exitStatusOf(copy);
+    if (copyCheck != nullptr)
+        *copyCheck = std::move(copy);
+    return status;
+}
+
+} // namespace checker

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "portabletest.h"
+
+#include <string>
+#include <string_view>
+
+namespace checker {
+
+// Text with GIFT's special characters ~ = # { } : and \ escaped by a backslash.
+std::string giftEscaped(std::string_view text);
+
+// Moodle's GIFT format, UTF-8 with CR LF line ends: the title as the category, then one
+// multiple-choice block a question, plain text, the right choice "=" and the others "~".
+std::string writeGift(const PortableTest &test);
+
+} // namespace checker

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "portabletest.h"
+
+#include <string>
+#include <string_view>
+
+namespace checker {
+
+// Text for XML character data and attribute values: & < > " and ' as entities.
+std::string xmlEscaped(std::string_view text);
+
+// Moodle XML: a <quiz> holding a category question with the title, then one single-answer
+// multichoice question a test question, the right answer at fraction 100 and the others at 0.
+// Texts are plain_text, so the platform shows them as the program does, markup and all.
+std::string writeMoodleXml(const PortableTest &test);
+
+} // namespace checker

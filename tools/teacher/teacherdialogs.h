@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every question the window asks and every error it shows goes through here, so that a test
+// can answer them; StockDialogs asks with Qt's own dialogs.
+class TeacherDialogs {
+public:
+    virtual ~TeacherDialogs() = default;
+    // An empty answer is a cancel.
+    virtual QString testFolder(QWidget *parent, const QString &start) = 0;
+    virtual QString aikenFile(QWidget *parent, const QString &start) = 0;
+    // A name that does not exist yet: a new folder, or a new file of the filter's kind.
+    virtual QString newPath(QWidget *parent, const QString &caption, const QString &suggested,
+                            const QString &filter) = 0;
+    virtual void error(QWidget *parent, const QString &caption, const QString &text) = 0;
+};
+
+class StockDialogs : public TeacherDialogs {
+public:
+    QString testFolder(QWidget *parent, const QString &start) override;
+    QString aikenFile(QWidget *parent, const QString &start) override;
+    QString newPath(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter) override;
+    void error(QWidget *parent, const QString &caption, const QString &text) override;
+};

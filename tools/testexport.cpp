@@ -1,0 +1,146 @@
+#include "testexport.h"
+
+#include "aiken.h"
+#include "exitstatus.h"
+#include "gift.h"
+#include "mnemonics.h"
+#include "moodlexml.h"
+
+#include "quiz/cp1251.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace checker {
+
+std::optional<ExportFormat> exportFormatNamed(std::string_view name)
+{
+    if (name == "aiken")
+        return ExportFormat::Aiken;
+    if (name == "gift")
+        return ExportFormat::Gift;
+    if (name == "moodle-xml")
+        return ExportFormat::MoodleXml;
+    return std::nullopt;
+}
+
+namespace {
+
+// A line break or another control character (the tab aside): no format keeps it in a line, and
+// XML cannot hold most of them at all.
+std::optional<std::string> controlCharacter(std::string_view text)
+{
+    const auto at = std::find_if(text.begin(), text.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return (code < 0x20 && c != '\t') || code == 0x7F;
+    });
+    if (at == text.end())
+        return std::nullopt;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*at));
+    return std::string(code);
+}
+
+// The title is a category name only: a control character in it becomes a blank.
+std::string titleOf(const quiz::LoadReport &load)
+{
+    auto title = quiz::cp1251ToUtf8(shownCaption(load.title));
+    std::replace_if(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    return title;
+}
+
+} // namespace
+
+Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, ExportFormat format)
+{
+    Portable portable;
+    portable.test.title = titleOf(load);
+    for (std::int32_t n = 1; n <= bank.QuestionCount; ++n) {
+        const auto before = portable.leftOut.size();
+        const auto leaveOut = [&](LeftOut::Kind kind, std::int32_t number = 0, std::string text = {}) {
+            portable.leftOut.push_back({n, kind, number, std::move(text)});
+        };
+        PortableQuestion question;
+        question.number = n;
+        question.text = quiz::cp1251ToUtf8(bank.Questions[n]);
+        if (const auto code = controlCharacter(bank.Questions[n]))
+            leaveOut(LeftOut::Kind::ControlCharacter, 0, *code);
+        else if (format == ExportFormat::Aiken && looksLikeAikenChoice(question.text))
+            leaveOut(LeftOut::Kind::LooksLikeChoice);
+        for (std::int32_t j = 1; j <= quiz::ChoicesPerQuestion; ++j) {
+            const auto shown = shownCaption(bank.Answers[n][j]);
+            if (const auto code = controlCharacter(shown))
+                leaveOut(LeftOut::Kind::ControlCharacter, j, *code);
+            else if (shown.find_first_not_of(" \t") == std::string::npos)
+                leaveOut(LeftOut::Kind::EmptyChoice, j);
+            question.choices[j - 1] = quiz::cp1251ToUtf8(shown);
+        }
+        const auto key = bank.Keys[n];
+        if (key < 1 || key > quiz::ChoicesPerQuestion)
+            leaveOut(LeftOut::Kind::KeyOutOfRange, key);
+        question.right = key - 1;
+        if (portable.leftOut.size() == before)
+            portable.test.questions.push_back(std::move(question));
+    }
+    return portable;
+}
+
+std::string exported(const PortableTest &test, ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Aiken:
+        return writeAiken(test);
+    case ExportFormat::Gift:
+        return writeGift(test);
+    case ExportFormat::MoodleXml:
+        return writeMoodleXml(test);
+    }
+    return {};
+}
+
+int exitStatusOf(const ExportOutcome &outcome)
+{
+    using Refusal = ExportOutcome::Refusal;
+    if (outcome.refusal == Refusal::LoadFails)
+        return LoadFails;
+    if (outcome.refusal != Refusal::None)
+        return NotDone;
+    return outcome.leftOut.empty() && outcome.unread.empty() ? Clean : WarningsOnly;
+}
+
+ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat format,
+                         const std::filesystem::path &outFile)
+{
+    using Refusal = ExportOutcome::Refusal;
+    ExportOutcome outcome;
+    outcome.check = checkTest(titleFile);
+    const auto &check = outcome.check;
+    if (exitStatusOf(check) == LoadFails) {
+        outcome.refusal = Refusal::LoadFails;
+        return outcome;
+    }
+    for (const auto &finding : check.findings) {
+        if (finding.fault == Fault::Utf8Text &&
+            std::find(outcome.utf8Files.begin(), outcome.utf8Files.end(), finding.file) == outcome.utf8Files.end())
+            outcome.utf8Files.push_back(finding.file);
+        if (finding.fault == Fault::TextAfterEndMark)
+            outcome.unread.push_back(finding);
+    }
+    if (!outcome.utf8Files.empty()) {
+        outcome.refusal = Refusal::Utf8Text;
+        return outcome;
+    }
+    auto portable = portableTest(check.bank, check.load, format);
+    outcome.leftOut = std::move(portable.leftOut);
+    outcome.exportedCount = portable.test.questions.size();
+    if (portable.test.questions.empty()) {
+        outcome.refusal = Refusal::NothingLeft;
+        return outcome;
+    }
+    outcome.written = writeNewFile(exported(portable.test, format), outFile);
+    if (outcome.written.refusal != CopyOutcome::Refusal::None)
+        outcome.refusal = Refusal::NotWritten;
+    return outcome;
+}
+
+} // namespace checker

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "check.h"
+#include "fixcopy.h"
+#include "portabletest.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace checker {
+
+enum class ExportFormat { Aiken, Gift, MoodleXml };
+
+// "aiken", "gift" or "moodle-xml".
+std::optional<ExportFormat> exportFormatNamed(std::string_view name);
+
+// A question the format cannot hold as the program asks it: told, and left out.
+struct LeftOut {
+    enum class Kind {
+        KeyOutOfRange,    // number: the key; no choice is right
+        EmptyChoice,      // number: the choice, 1 to 5
+        ControlCharacter, // number: the choice, or 0 for the question; text: the character's code
+        LooksLikeChoice,  // Aiken would read the question as a choice or an answer line
+    };
+    std::int32_t question = 0;
+    Kind kind = Kind::KeyOutOfRange;
+    std::int32_t number = 0;
+    std::string text;
+};
+
+struct Portable {
+    PortableTest test;
+    std::vector<LeftOut> leftOut;
+};
+
+// The loaded test as the pupil sees it: texts in UTF-8, the choices' "&" marks as shown.
+Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, ExportFormat format);
+
+std::string exported(const PortableTest &test, ExportFormat format);
+
+struct ExportOutcome {
+    enum class Refusal {
+        None,
+        LoadFails,     // the program does not load the test: check tells why
+        Utf8Text,      // the files hold UTF-8, which the program shows garbled: fix first
+        NothingLeft,   // every question was left out
+        NotWritten,    // written tells why
+    };
+    Refusal refusal = Refusal::None;
+    CheckResult check;
+    std::vector<LeftOut> leftOut;
+    std::vector<Finding> unread;  // text after a Ctrl-Z, which the program never reads
+    std::vector<std::string> utf8Files;
+    std::size_t exportedCount = 0;
+    CopyOutcome written;
+};
+
+// 0 when all was exported, 1 when something was left out, 2 when the program does not load the
+// test, 3 when nothing was written.
+int exitStatusOf(const ExportOutcome &outcome);
+
+// Loads the test with the program's loader and writes it to outFile, which must not exist.
+ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat format,
+                         const std::filesystem::path &outFile);
+
+} // namespace checker
