@@ -123,6 +123,19 @@ constexpr Verdicts verdicts[quiz::ChoicesPerQuestion] = {
     {"ВІРНО!", "НЕУДАЧА!"},       {"ТОЧНО! ТОЧНО!", "НІ, НЕПРАВИЛЬНО!"},
 };
 
+// Makes the title file's folder the current one and says how to open the title file there.
+// Qt holds file names as UTF-8 text, so a folder named in other bytes (a test unpacked from a
+// Windows archive) has no exact name in the dialog. The program started in such a folder still
+// opens a title file typed there: by its bare name, from where it is.
+std::string enterFolderOf(const QFileInfo &titleFile)
+{
+    const QString folder = titleFile.absolutePath();
+    if (folder == QDir::currentPath() && !QFileInfo::exists(folder))
+        return QFile::encodeName(titleFile.fileName()).toStdString();
+    QDir::setCurrent(folder);
+    return QFile::encodeName(titleFile.absoluteFilePath()).toStdString();
+}
+
 constexpr QSize controlArea{769, 497};
 constexpr int band = 10;
 
@@ -238,13 +251,13 @@ void TForm1::FormCreate()
 
     // The data files lie beside the title file and are read by their bare names.
     const QFileInfo titleFile(files.first());
-    QDir::setCurrent(titleFile.absolutePath());
+    const std::string titlePath = enterFolderOf(titleFile);
 
     quiz::LoadReport report;
     // What was read before a failure is shown all the same. Not from a scope guard: showing it
     // allocates, and nothing may throw while an exception unwinds.
     try {
-        quiz::loadTest(QFile::encodeName(titleFile.absoluteFilePath()).toStdString(), Bank, Run, report);
+        quiz::loadTest(titlePath, Bank, Run, report);
     } catch (...) {
         showWhatWasRead(report);
         throw;

@@ -18,10 +18,14 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWindow>
 #include <QtTest>
 
+#include <fstream>
 #include <memory>
+#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +78,9 @@ private slots:
     void init() { driver = std::make_unique<ProgramDriver>(); }
     void cleanup() { driver.reset(); }
 
+    // First: Qt's file dialog starts where the last one in the process ended, and a pupil's
+    // program has had no dialog before.
+    void titleTypedInAFolderNamedInOtherBytes();
     void readyAfterGoodLoad();
     void failedLoadShowsWhatWasRead_data();
     void failedLoadShowsWhatWasRead();
@@ -202,6 +209,32 @@ void MainWindowTest::cancelledDialogLeavesAnEmptyWindow()
     QVERIFY(Form1->isVisible());
     QCOMPARE(Form1->Panel1->caption(), QString());
     QCOMPARE(Form1->Bank.QuestionCount, 0);
+}
+
+void MainWindowTest::titleTypedInAFolderNamedInOtherBytes()
+{
+    // "Тест" in Windows-1251 bytes, as a Windows archive unpacks a folder: no UTF-8 name.
+    const QByteArray folder = QFile::encodeName(QFileInfo(driver->path("x")).absolutePath()) + "/\xD2\xE5\xF1\xF2";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const TestFolder test = TestFolder::simple(2);
+    const std::pair<const char *, QStringList> files[] = {
+        {"test.tst", test.title}, {"kod.txt", test.keys}, {"vop.txt", test.questions}, {"otv.txt", test.answers}};
+    for (const auto &[name, lines] : files)
+        std::ofstream(folder.toStdString() + '/' + name, std::ios::binary) << cp1251Lines(lines);
+    const auto removeFolder = qScopeGuard([&] { // the temporary folder cannot name it
+        for (const auto &file : files)
+            ::unlink((folder + '/' + file.first).constData());
+        ::rmdir(folder.constData());
+    });
+    QVERIFY(::chdir(folder.constData()) == 0); // the pupil started the program there
+
+    driver->start(QStringLiteral("test.tst")); // typed in the dialog's first folder
+    QVERIFY2(driver->boxes.empty(), driver->boxes.empty() ? "" : qPrintable(driver->boxes.front().text));
+    QCOMPARE(Form1->Panel1->caption(), QStringLiteral("Тест"));
+    QCOMPARE(Form1->Bank.QuestionCount, 2);
+    Form1->Pick = [](std::int32_t) { return 0; };
+    press(Form1->Button5);
+    QCOMPARE(Form1->Memo1->lines(), QStringList{QStringLiteral("Питання 1")});
 }
 
 void MainWindowTest::wholeRunOfFourQuestions()
