@@ -123,6 +123,17 @@ constexpr Verdicts verdicts[quiz::ChoicesPerQuestion] = {
     {"ВІРНО!", "НЕУДАЧА!"},       {"ТОЧНО! ТОЧНО!", "НІ, НЕПРАВИЛЬНО!"},
 };
 
+// A path as the core opens it: the system's bytes on Unix, UTF-8 on Windows (where
+// QFile::encodeName gives the ANSI code page).
+std::string corePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8().toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
 // Makes the title file's folder the current one and says how to open the title file there.
 // Qt holds file names as UTF-8 text, so a folder named in other bytes (a test unpacked from a
 // Windows archive) has no exact name in the dialog. The program started in such a folder still
@@ -131,9 +142,9 @@ std::string enterFolderOf(const QFileInfo &titleFile)
 {
     const QString folder = titleFile.absolutePath();
     if (folder == QDir::currentPath() && !QFileInfo::exists(folder))
-        return QFile::encodeName(titleFile.fileName()).toStdString();
+        return corePath(titleFile.fileName());
     QDir::setCurrent(folder);
-    return QFile::encodeName(titleFile.absoluteFilePath()).toStdString();
+    return corePath(titleFile.absoluteFilePath());
 }
 
 constexpr QSize controlArea{769, 497};

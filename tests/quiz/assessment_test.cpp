@@ -128,7 +128,7 @@ TEST(FormatFixedLocale, FullStopWhateverTheLocale)
 {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     bool commaLocale = false;
-    for (const char *name : {"uk_UA.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+    for (const char *name : {"uk_UA.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8", "Ukrainian_Ukraine.1251"}) {
         if (std::setlocale(LC_NUMERIC, name) != nullptr) {
             commaLocale = true;
             break;

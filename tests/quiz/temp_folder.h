@@ -12,7 +12,11 @@
 #include <string>
 #include <string_view>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace quiz::testing {
 
@@ -66,7 +70,11 @@ private:
 
 inline bool runningAsRoot()
 {
+#ifdef _WIN32
+    return false; // an administrator is still refused what the file's ACL refuses
+#else
     return ::geteuid() == 0;
+#endif
 }
 
 } // namespace quiz::testing

@@ -24,8 +24,11 @@
 
 #include <fstream>
 #include <memory>
-#include <unistd.h>
+
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -213,6 +216,9 @@ void MainWindowTest::cancelledDialogLeavesAnEmptyWindow()
 
 void MainWindowTest::titleTypedInAFolderNamedInOtherBytes()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows names every folder in UTF-16");
+#else
     // "Тест" in Windows-1251 bytes, as a Windows archive unpacks a folder: no UTF-8 name.
     const QByteArray folder = QFile::encodeName(QFileInfo(driver->path("x")).absolutePath()) + "/\xD2\xE5\xF1\xF2";
     QVERIFY(::mkdir(folder.constData(), 0700) == 0);
@@ -235,6 +241,7 @@ void MainWindowTest::titleTypedInAFolderNamedInOtherBytes()
     Form1->Pick = [](std::int32_t) { return 0; };
     press(Form1->Button5);
     QCOMPARE(Form1->Memo1->lines(), QStringList{QStringLiteral("Питання 1")});
+#endif
 }
 
 void MainWindowTest::wholeRunOfFourQuestions()

@@ -83,7 +83,11 @@ void ProgramEndTest::endsFromTheDesktop_data()
     QTest::addColumn<bool>("finished");
     for (const bool finished : {false, true}) {
         const char *state = finished ? "finished" : "running";
+#ifdef Q_OS_UNIX
         for (const char *how : {"log-off", "SIGTERM", "SIGHUP", "SIGINT"})
+#else
+        for (const char *how : {"log-off"}) // Windows has no signals to end a program with
+#endif
             QTest::addRow("%s while %s", how, state) << QString::fromLatin1(how) << finished;
     }
 }
@@ -97,8 +101,10 @@ void ProgramEndTest::endsFromTheDesktop()
             finishTest();
         if (how == "log-off")
             logOff();
+#ifdef Q_OS_UNIX
         else
             std::raise(how == "SIGTERM" ? SIGTERM : how == "SIGHUP" ? SIGHUP : SIGINT);
+#endif
     });
 
     QVERIFY(end.acted);

@@ -1,0 +1,125 @@
+// The only file that talks to Windows; the POSIX build has filebytes_posix.cpp in its place.
+#include "filebytes.h"
+
+#include "boundedread.h"
+#include "error.h"
+#include "outofmemory.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <limits>
+
+#include <windows.h>
+
+namespace quiz {
+
+std::string ioErrorMessage(int systemError)
+{
+    // The Windows error numbers themselves, as teachers have always seen them.
+    switch (systemError) {
+    case ERROR_FILE_NOT_FOUND:
+        return "File not found";
+    case ERROR_PATH_NOT_FOUND:
+        return "Invalid filename";
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return "Too many open files";
+    case ERROR_ACCESS_DENIED:
+        return "File access denied";
+    default: {
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "I/O error %d", systemError);
+        return text.data();
+    }
+    }
+}
+
+namespace {
+
+[[noreturn]] void throwLastError()
+{
+    throw Error(ioErrorMessage(static_cast<int>(::GetLastError())));
+}
+
+std::string notAFileMessage(const std::string &path)
+{
+    return "Файл " + path + " не є звичайним файлом";
+}
+
+// The core's paths are UTF-8; Windows takes names as UTF-16.
+std::wstring widePath(const std::string &path)
+{
+    if (path.empty())
+        return {};
+    if (path.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw Error(ioErrorMessage(ERROR_FILENAME_EXCED_RANGE));
+    const int size = static_cast<int>(path.size());
+    const int wideSize = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (wideSize == 0)
+        throwLastError();
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), wideSize) == 0)
+        throwLastError();
+    return wide;
+}
+
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string &path)
+    {
+        // Other readers are let in, writers kept out while the file is read. A directory cannot
+        // be opened this way and gives ERROR_ACCESS_DENIED.
+        handle_ = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE)
+            throwLastError();
+    }
+    ~ReadOnlyFile() { ::CloseHandle(handle_); } // nothing was written, so a failed close loses nothing
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    // A pipe, a console or a device (NUL, COM1) could block or never end.
+    bool isDiskFile() const
+    {
+        ::SetLastError(NO_ERROR); // FILE_TYPE_UNKNOWN is also an answer, told apart by the error
+        const DWORD type = ::GetFileType(handle_);
+        if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR)
+            throwLastError();
+        return type == FILE_TYPE_DISK;
+    }
+
+    std::size_t size() const
+    {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(handle_, &size))
+            throwLastError();
+        return static_cast<std::size_t>(size.QuadPart);
+    }
+
+    // One read of at most size bytes; 0 at the end.
+    std::size_t readSome(char *into, std::size_t size) const
+    {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+        DWORD got = 0;
+        if (!::ReadFile(handle_, into, chunk, &got, nullptr))
+            throwLastError();
+        return got;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+} // namespace
+
+std::string readFileBytes(const std::string &path)
+{
+    return readingFile(path, [&path] {
+        const ReadOnlyFile file(path);
+        if (!file.isDiskFile())
+            throw Error(notAFileMessage(path));
+        return readBounded(file.size(), [&file](char *into, std::size_t size) { return file.readSome(into, size); });
+    });
+}
+
+} // namespace quiz

@@ -1,0 +1,394 @@
+// The fixed copy on Windows: the POSIX build has fixcopy.cpp in its place, with the same steps.
+#include "fixcopy.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace checker {
+
+namespace {
+
+using Refusal = CopyOutcome::Refusal;
+namespace fs = std::filesystem;
+
+// The reasons are told by errno names on every platform.
+int errnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return EEXIST;
+    case ERROR_DIR_NOT_EMPTY:
+        return ENOTEMPTY;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_NOT_SAME_DEVICE:
+        return EXDEV;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    default:
+        return EIO;
+    }
+}
+
+int lastErrno()
+{
+    return errnoOf(::GetLastError());
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~Handle()
+    {
+        if (valid())
+            ::CloseHandle(handle_);
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    void reset(HANDLE handle)
+    {
+        if (valid())
+            ::CloseHandle(handle_);
+        handle_ = handle;
+    }
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // Closes now, for a written file whose close may still report a lost write.
+    bool close()
+    {
+        const bool closed = ::CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// A file or folder as the volume knows it, whatever path leads there.
+struct Identity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    friend bool operator==(const Identity &, const Identity &) = default;
+};
+
+std::optional<Identity> identityOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Opened only to be looked at; a folder needs the backup flag, a link is not followed.
+Handle lookAt(const fs::path &path)
+{
+    return Handle(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+std::optional<Identity> identityAt(const fs::path &path)
+{
+    const Handle handle = lookAt(path);
+    return handle.valid() ? identityOf(handle.get()) : std::nullopt;
+}
+
+// The plan's names are UTF-8.
+fs::path fromUtf8(const std::string &name)
+{
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+CopyOutcome failed(Refusal refusal, std::string path = {}, int systemError = 0)
+{
+    return {refusal, std::move(path), systemError, {}};
+}
+
+// What the copy made on its way, taken away again unless the copy is finished.
+class MadeSoFar {
+public:
+    MadeSoFar() = default;
+    ~MadeSoFar()
+    {
+        if (finished_)
+            return;
+        for (const auto &file : files_)
+            ::DeleteFileW(file.c_str());
+        if (!stage_.empty())
+            ::RemoveDirectoryW(stage_.c_str());
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+            ::RemoveDirectoryW(folder->c_str());
+    }
+    MadeSoFar(const MadeSoFar &) = delete;
+    MadeSoFar &operator=(const MadeSoFar &) = delete;
+
+    void folder(fs::path path) { folders_.push_back(std::move(path)); }
+    void stage(fs::path path) { stage_ = std::move(path); }
+    void file(fs::path path) { files_.push_back(std::move(path)); }
+    void finish() { finished_ = true; }
+
+private:
+    std::vector<fs::path> folders_;
+    fs::path stage_;
+    std::vector<fs::path> files_;
+    bool finished_ = false;
+};
+
+// The folders on the way to the target that do not exist yet; gives the errno of a failure.
+int makeFoldersTo(const fs::path &folder, MadeSoFar &made, fs::path &failedAt)
+{
+    fs::path prefix;
+    for (const auto &part : folder) {
+        prefix /= part;
+        if (!prefix.has_relative_path())
+            continue; // the drive or share itself
+        if (::CreateDirectoryW(prefix.c_str(), nullptr)) {
+            made.folder(prefix);
+        } else if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+            failedAt = prefix;
+            return lastErrno();
+        }
+    }
+    return 0;
+}
+
+bool isFolder(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool isEmptyFolder(const fs::path &folder)
+{
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    return !error && entries == fs::directory_iterator();
+}
+
+// Whether any entry of the folder is one of the test's own files, hard-linked in.
+bool holdsAnyOf(const fs::path &folder, const std::vector<Identity> &files)
+{
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(folder, error)) {
+        const auto identity = identityAt(entry.path());
+        if (!identity || std::find(files.begin(), files.end(), *identity) != files.end())
+            return true; // what cannot be told is not taken as safe
+    }
+    return static_cast<bool>(error);
+}
+
+std::wstring stageName()
+{
+    std::random_device random;
+    wchar_t name[32];
+    std::swprintf(name, sizeof name / sizeof name[0], L".kvartol-check-%08x", static_cast<unsigned>(random()));
+    return name;
+}
+
+// Writes all of bytes; gives 0 or the errno.
+int writeAll(HANDLE file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
+            return lastErrno();
+        if (written == 0)
+            return ENOSPC;
+        bytes.remove_prefix(written);
+    }
+    return 0;
+}
+
+} // namespace
+
+CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const fs::path &outDir,
+                        Target rule)
+{
+    const auto shown = [&outDir](const std::string &name) { return (outDir / fromUtf8(name)).string(); };
+    std::optional<Identity> source;
+    if (!origin.folder.empty()) {
+        source = identityAt(origin.folder);
+        if (!source)
+            return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+    }
+    std::vector<Identity> sourceFiles;
+    for (const auto &file : origin.files) {
+        if (const auto identity = identityAt(file))
+            sourceFiles.push_back(*identity);
+    }
+
+    MadeSoFar made;
+    const fs::path wanted = fs::absolute(outDir);
+    fs::path failedAt;
+    if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
+        return failed(Refusal::CannotCreate, failedAt.string(), error);
+
+    std::optional<Identity> target;
+    fs::path resolved;
+    const DWORD attributes = ::GetFileAttributesW(wanted.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (source && identityAt(wanted) == source)
+            return failed(Refusal::IsSourceFolder);
+        if (rule == Target::New)
+            return failed(Refusal::Exists);
+        if (!isFolder(attributes))
+            return failed(Refusal::NotAFolder);
+        std::error_code error;
+        resolved = fs::canonical(wanted, error);
+        target = identityAt(wanted);
+        if (error || !target)
+            return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+        if (!resolved.has_relative_path() || !isEmptyFolder(resolved))
+            return failed(Refusal::NotEmpty);
+    } else if (const DWORD error = ::GetLastError(); error == ERROR_FILE_NOT_FOUND) {
+        std::error_code canonicalError;
+        resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
+        const auto name = wanted.filename();
+        if (canonicalError)
+            return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+        if (name.empty() || name == "." || name == "..")
+            return failed(Refusal::CannotCreate, outDir.string(), ENOENT);
+    } else {
+        return failed(Refusal::CannotCreate, outDir.string(), errnoOf(error));
+    }
+
+    fs::path stage;
+    for (int attempt = 0;; ++attempt) {
+        stage = resolved.parent_path() / stageName();
+        if (::CreateDirectoryW(stage.c_str(), nullptr))
+            break;
+        if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 100)
+            return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+    }
+    made.stage(stage);
+    // Hidden the Windows way too, as the dot hides it elsewhere.
+    ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    const auto staged = identityAt(stage);
+    if (!staged)
+        return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+    if ((source && *staged == *source) || (target && *staged == *target))
+        return failed(Refusal::IsSourceFolder);
+
+    for (const auto &file : files) {
+        const fs::path path = stage / fromUtf8(file.name);
+        Handle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out.valid())
+            return failed(Refusal::CannotWrite, shown(file.name), lastErrno());
+        made.file(path);
+        const auto identity = identityOf(out.get());
+        if (!identity)
+            return failed(Refusal::CannotWrite, shown(file.name), lastErrno());
+        if (std::find(sourceFiles.begin(), sourceFiles.end(), *identity) != sourceFiles.end())
+            return failed(Refusal::HoldsSourceFile, shown(file.name));
+        if (const int error = writeAll(out.get(), file.bytes); error != 0)
+            return failed(Refusal::CannotWrite, shown(file.name), error);
+        if (!::FlushFileBuffers(out.get()) || !out.close())
+            return failed(Refusal::CannotWrite, shown(file.name), lastErrno());
+    }
+    if (holdsAnyOf(stage, sourceFiles))
+        return failed(Refusal::HoldsSourceFile, outDir.string());
+    ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // Windows moves a folder only to a name that is free: an empty target folder goes first,
+    // and comes back if the move then fails. A folder with files in it is never replaced.
+    if (target) {
+        if (identityAt(resolved) != target) // another folder was put there meanwhile
+            return failed(Refusal::CannotFinish, outDir.string(), EEXIST);
+        if (!::RemoveDirectoryW(resolved.c_str()))
+            return failed(Refusal::CannotFinish, outDir.string(), lastErrno());
+    }
+    if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const int error = lastErrno();
+        if (target)
+            ::CreateDirectoryW(resolved.c_str(), nullptr);
+        return failed(Refusal::CannotFinish, outDir.string(), error);
+    }
+    made.finish();
+    return {Refusal::None, {}, 0, resolved};
+}
+
+CopyOutcome writeFixedCopy(const FixPlan &plan, const fs::path &sourceFolder, const fs::path &outDir)
+{
+    std::vector<FolderFile> files;
+    Origin origin{sourceFolder, {}};
+    for (const auto &file : plan.files) {
+        files.push_back({file.name, file.bytes});
+        origin.files.push_back(sourceFolder / fromUtf8(file.sourceName));
+    }
+    return writeFolder(files, origin, outDir, Target::NewOrEmptyFolder);
+}
+
+CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
+{
+    MadeSoFar made;
+    const fs::path wanted = fs::absolute(outFile);
+    fs::path failedAt;
+    if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
+        return failed(Refusal::CannotCreate, failedAt.string(), error);
+    if (::GetFileAttributesW(wanted.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return failed(Refusal::Exists);
+    if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
+        return failed(Refusal::CannotCreate, outFile.string(), errnoOf(error));
+    std::error_code canonicalError;
+    const fs::path resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
+    if (canonicalError)
+        return failed(Refusal::CannotCreate, outFile.string(), lastErrno());
+
+    fs::path stage;
+    Handle out;
+    for (int attempt = 0;; ++attempt) {
+        stage = resolved.parent_path() / stageName();
+        out.reset(::CreateFileW(stage.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+        if (out.valid())
+            break;
+        if (::GetLastError() != ERROR_FILE_EXISTS || attempt == 100)
+            return failed(Refusal::CannotCreate, outFile.string(), lastErrno());
+    }
+    made.file(stage);
+    if (const int error = writeAll(out.get(), bytes); error != 0)
+        return failed(Refusal::CannotWrite, outFile.string(), error);
+    if (!::FlushFileBuffers(out.get()) || !out.close())
+        return failed(Refusal::CannotWrite, outFile.string(), lastErrno());
+    ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
+    // Without MOVEFILE_REPLACE_EXISTING a file that turned up meanwhile is never replaced.
+    if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH))
+        return failed(Refusal::CannotFinish, outFile.string(), lastErrno());
+    made.finish();
+    return {Refusal::None, {}, 0, resolved};
+}
+
+} // namespace checker
