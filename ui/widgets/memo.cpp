@@ -2,11 +2,17 @@
 
 #include "drawing.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <limits>
+#include <memory>
 #include <vector>
 
 // QTextDocument turns every CR and LF into a paragraph break, so a line is shown without
@@ -14,6 +20,11 @@
 // while its paragraphs still show that text (a paragraph the user has edited reads as typed).
 // A line break follows every line, so the last, empty paragraph is the place after the last
 // break and no line of its own (an empty document holds no line at all).
+//
+// Of a long line the document holds its first pieces only, and the line's last paragraph in
+// the document stands for the rest: lines() adds it there, and reaching that paragraph brings
+// in the next pieces after it. The caret entering it does, so the user never edits it while
+// pieces are still to come.
 
 namespace {
 
@@ -56,27 +67,49 @@ std::vector<Piece> piecesOf(QStringView line)
     return pieces;
 }
 
-class GivenLine : public QTextBlockUserData {
-public:
-    GivenLine(const QString &line, const QString &lineShown, const Piece &part, int partIndex, bool lastPart)
-        : text(line)
-        , display(lineShown)
-        , piece(part)
-        , index(partIndex)
-        , last(lastPart)
+// A line as given, as shown, the paragraphs it is shown in and how many of them the document
+// holds (its first ones).
+struct Line {
+    explicit Line(const QString &given)
+        : text(given)
+        , display(shown(given))
+        , pieces(piecesOf(display))
     {
     }
-    const QString text;    // the whole line as given (shared, not copied, by its paragraphs)
-    const QString display; // the whole line as shown
-    const Piece piece;
-    const int index;       // of the line's paragraphs
-    const bool last;
+    qsizetype count() const { return qsizetype(pieces.size()); }
+    QStringView piece(qsizetype index) const
+    {
+        return QStringView(display).sliced(pieces[index].from, pieces[index].length);
+    }
+    bool pending() const { return loaded < count(); }
+    // What the document does not hold yet, with the space its first break stands for.
+    QStringView rest() const
+    {
+        const Piece &next = pieces[loaded];
+        return QStringView(display).sliced(next.spaceBefore ? next.from - 1 : next.from);
+    }
 
-    bool sameLine(const GivenLine &other) const { return display.constData() == other.display.constData(); }
+    const QString text;
+    const QString display;
+    const std::vector<Piece> pieces;
+    qsizetype loaded = 0;
+};
+
+class GivenLine : public QTextBlockUserData {
+public:
+    GivenLine(std::shared_ptr<Line> whole, qsizetype pieceIndex)
+        : line(std::move(whole))
+        , index(pieceIndex)
+    {
+    }
+    const std::shared_ptr<Line> line; // shared by its paragraphs
+    const qsizetype index;            // of the line's paragraphs
+
+    const Piece &piece() const { return line->pieces[index]; }
+    bool lastLoaded() const { return index + 1 == line->loaded; }
     bool shows(const QTextBlock &block) const
     {
-        return block.length() - 1 == piece.length
-               && block.text() == QStringView(display).sliced(piece.from, piece.length);
+        return block.length() - 1 == piece().length && block.text() == line->piece(index);
     }
 };
 
@@ -93,33 +126,54 @@ bool continues(const QTextBlock &block, const QTextBlock &next)
     if (!later || later->index == 0)
         return false;
     const GivenLine *earlier = givenOf(block);
-    return !earlier || (earlier->sameLine(*later) && earlier->index < later->index);
+    return !earlier || (earlier->line == later->line && earlier->index < later->index);
 }
 
-// A line as given, as shown and the paragraphs it is shown in.
-struct Line {
-    explicit Line(const QString &given)
-        : text(given)
-        , display(shown(given))
-        , pieces(piecesOf(display))
-    {
+// Whether no later paragraph holds a piece of the line of given (the user may have split it).
+bool heldLast(const QTextBlock &block, const GivenLine &given)
+{
+    if (given.lastLoaded())
+        return true;
+    for (QTextBlock later = block.next(); later.isValid(); later = later.next()) {
+        if (const GivenLine *other = givenOf(later))
+            return other->line != given.line;
     }
-    QStringView piece(const Piece &piece) const { return QStringView(display).sliced(piece.from, piece.length); }
+    return true;
+}
 
-    // Gives the paragraphs from first on the pieces of the line, which they hold in order.
-    QTextBlock label(QTextBlock block) const
-    {
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            block.setUserData(new GivenLine(text, display, pieces[i], int(i), i + 1 == pieces.size()));
-            block = block.next();
-        }
-        return block;
+// The line whose pieces still to come follow block, if any.
+const std::shared_ptr<Line> *pendingAfter(const QTextBlock &block)
+{
+    const GivenLine *given = givenOf(block);
+    if (!given || !given->line->pending() || continues(block, block.next()) || !heldLast(block, *given))
+        return nullptr;
+    return &given->line;
+}
+
+// Gives the paragraphs from block on the line's pieces from first to end.
+QTextBlock label(QTextBlock block, const std::shared_ptr<Line> &line, qsizetype first, qsizetype end)
+{
+    for (qsizetype i = first; i < end; ++i, block = block.next())
+        block.setUserData(new GivenLine(line, i));
+    return block;
+}
+
+// Writes up to count more pieces of the line at cursor, the first into the cursor's paragraph
+// and every further one into one of its own.
+void writePieces(QTextCursor &cursor, const std::shared_ptr<Line> &line, qsizetype count)
+{
+    const qsizetype first = line->loaded;
+    const qsizetype end = first + std::min(count, line->count() - first);
+    const int firstBlock = cursor.blockNumber();
+    for (qsizetype i = first; i < end; ++i) {
+        if (i != first)
+            cursor.insertBlock();
+        const QStringView text = line->piece(i);
+        cursor.insertText(QString::fromRawData(text.data(), text.size())); // copied in by the document
     }
-
-    const QString text;
-    const QString display;
-    const std::vector<Piece> pieces;
-};
+    line->loaded = end;
+    label(cursor.document()->findBlockByNumber(firstBlock), line, first, end);
+}
 
 } // namespace
 
@@ -135,6 +189,8 @@ Memo::Memo(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     document()->setDocumentMargin(1);
     setLines({QString()});
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &Memo::loadAtCaret);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &Memo::queueLoadInView);
 }
 
 QStringList Memo::lines() const
@@ -151,12 +207,18 @@ QStringList Memo::lines() const
         for (; next.isValid() && continues(block, next); block = next, next = next.next()) {
             const GivenLine *piece = givenOf(next);
             intact = intact && givenOf(block) && givenOf(block)->index + 1 == piece->index && piece->shows(next);
-            if (piece->piece.spaceBefore)
+            if (piece->piece().spaceBefore)
                 joined += u' ';
             joined += next.text();
         }
-        intact = intact && givenOf(block)->last;
-        result.append(intact ? given->text : joined);
+        intact = intact && givenOf(block)->lastLoaded();
+        if (intact) {
+            result.append(given->line->text);
+        } else {
+            if (const std::shared_ptr<Line> *line = pendingAfter(block))
+                joined += (*line)->rest();
+            result.append(joined);
+        }
         block = next;
     }
     return result;
@@ -164,18 +226,22 @@ QStringList Memo::lines() const
 
 void Memo::setLines(const QStringList &lines)
 {
-    const std::vector<Line> given(lines.begin(), lines.end());
+    std::vector<std::shared_ptr<Line>> given;
+    given.reserve(lines.size());
     QString text;
-    for (const Line &line : given) {
-        for (const Piece &piece : line.pieces) {
-            text += line.piece(piece);
+    for (const QString &line : lines) {
+        given.push_back(std::make_shared<Line>(line));
+        Line &held = *given.back();
+        held.loaded = std::min<qsizetype>(LoadedParagraphs, held.count());
+        for (qsizetype i = 0; i < held.loaded; ++i) {
+            text += held.piece(i);
             text += u'\n';
         }
     }
     setPlainText(text);
     QTextBlock block = document()->begin();
-    for (const Line &line : given)
-        block = line.label(block);
+    for (const std::shared_ptr<Line> &line : given)
+        block = label(block, line, 0, line->loaded);
 }
 
 void Memo::clearLines()
@@ -190,17 +256,9 @@ void Memo::appendLine(const QString &line)
     cursor.beginEditBlock();
     if (!cursor.block().text().isEmpty())
         cursor.insertBlock(); // typed text after the last break is a line of its own
-    const int first = cursor.blockNumber();
-    const Line given(line);
-    for (const Piece &piece : given.pieces) {
-        if (piece.from != 0)
-            cursor.insertBlock();
-        const QStringView text = given.piece(piece);
-        cursor.insertText(QString::fromRawData(text.data(), text.size())); // copied in by the document
-    }
+    writePieces(cursor, std::make_shared<Line>(line), LoadedParagraphs);
     cursor.insertBlock();
     cursor.endEditBlock();
-    given.label(document()->findBlockByNumber(first));
 }
 
 void Memo::setLinesCentred(bool centred)
@@ -219,4 +277,101 @@ bool Memo::event(QEvent *event)
     QPainter painter(this);
     drawSunkenEdge(painter, rect(), palette());
     return true;
+}
+
+void Memo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)
+        || event->matches(QKeySequence::SelectAll)) {
+        loadAll();
+    } else if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
+        // A selection up to where a line's pieces wait takes the rest of the line along.
+        QTextCursor selection = textCursor();
+        const QTextBlock end = document()->findBlock(selection.selectionEnd());
+        if (selection.hasSelection() && selection.selectionEnd() == end.position() + end.length() - 1
+            && pendingAfter(end)) {
+            loadAfter(end, std::numeric_limits<qsizetype>::max());
+            QTextBlock last = end;
+            while (continues(last, last.next()))
+                last = last.next();
+            const int start = selection.selectionStart();
+            selection.setPosition(start);
+            selection.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+            setTextCursor(selection);
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+    loadAtCaret(); // Delete can join the last piece there onto the caret's paragraph
+}
+
+void Memo::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    queueLoadInView();
+}
+
+void Memo::loadAtCaret()
+{
+    const QTextBlock block = textCursor().block();
+    if (!m_loading && pendingAfter(block))
+        loadAfter(block, LoadedParagraphs);
+}
+
+void Memo::queueLoadInView()
+{
+    // Not while the document is being changed and laid out, which moves the view too.
+    if (m_viewCheckQueued)
+        return;
+    m_viewCheckQueued = true;
+    QMetaObject::invokeMethod(this, &Memo::loadInView, Qt::QueuedConnection);
+}
+
+void Memo::loadInView()
+{
+    m_viewCheckQueued = false;
+    if (m_loading)
+        return;
+    const QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (blockBoundingGeometry(block).translated(offset).top() > viewport()->height())
+            break;
+        if (pendingAfter(block))
+            loadAfter(block, LoadedParagraphs);
+    }
+}
+
+void Memo::loadAll()
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (pendingAfter(block))
+            loadAfter(block, std::numeric_limits<qsizetype>::max());
+    }
+}
+
+void Memo::loadAfter(const QTextBlock &last, qsizetype paragraphs)
+{
+    const std::shared_ptr<Line> line = *pendingAfter(last);
+    const QScopedValueRollback loading(m_loading, true);
+    const int at = last.position() + last.length() - 1;
+    const QTextCursor before = textCursor();
+    const int position = before.position();
+    const int anchor = before.anchor();
+
+    // Off the undo stack: undoing it would take pieces away that the line counts as held.
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(last);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock();
+    writePieces(cursor, line, paragraphs);
+    document()->setUndoRedoEnabled(undo);
+
+    // The caret where the pieces went in stays before them.
+    if (position == at || anchor == at) {
+        QTextCursor caret = textCursor();
+        const int moved = caret.position();
+        caret.setPosition(anchor == at ? at : caret.anchor());
+        caret.setPosition(position == at ? at : moved, QTextCursor::KeepAnchor);
+        setTextCursor(caret);
+    }
 }

@@ -3,7 +3,10 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/memo.h"
 
+#include <QClipboard>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -44,6 +47,16 @@ private slots:
     void longLinesRoundTrip_data();
     void longLinesRoundTrip();
     void hugeLineShowsItsStartAndTheCaretReachesItsEnd();
+    void pendingPiecesReadBack_data();
+    void pendingPiecesReadBack();
+    void reachingTheLastHeldPieceBringsMore_data();
+    void reachingTheLastHeldPieceBringsMore();
+    void goingToTheEndBringsAll_data();
+    void goingToTheEndBringsAll();
+    void clearingDropsPendingPieces_data();
+    void clearingDropsPendingPieces();
+    void editsKeepTheRestOfTheLine_data();
+    void editsKeepTheRestOfTheLine();
 };
 
 void MemoTest::startsWithOneEmptyLine()
@@ -308,6 +321,223 @@ void MemoTest::hugeLineShowsItsStartAndTheCaretReachesItsEnd()
     QTest::keyClick(memo.get(), Qt::Key_Home, Qt::ControlModifier);
     const QRect rightOfCaret(5, 0, memo->width() - 5, memo->height());
     QCOMPARE(pixels::snapshot(*memo).copy(rightOfCaret), pixels::snapshot(*start).copy(rightOfCaret));
+}
+
+namespace {
+
+// A line of 20 paragraphs, all breaks at spaces (so a document position is an offset in it).
+const QString &pendingLine()
+{
+    static const QString line = words(20 * Memo::MaxParagraph) + u'\r';
+    return line;
+}
+
+// Whether the memo holds no more than its first paragraphs of a long line.
+bool holdsPartOnly(const Memo &memo)
+{
+    return memo.document()->characterCount() <= Memo::LoadedParagraphs * Memo::MaxParagraph + 100;
+}
+
+int endOfBlock(const Memo &memo, int number)
+{
+    const QTextBlock block = memo.document()->findBlockByNumber(number);
+    return block.position() + block.length() - 1;
+}
+
+void putCaret(Memo &memo, int position)
+{
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(position);
+    memo.setTextCursor(cursor);
+}
+
+} // namespace
+
+void MemoTest::pendingPiecesReadBack_data()
+{
+    QTest::addColumn<bool>("appended");
+    QTest::addColumn<QStringList>("lines");
+    const QString noSpaces(11 * Memo::MaxParagraph + 5, u'ж');
+    QTest::newRow("set") << false << QStringList{pendingLine()};
+    QTest::newRow("appended") << true << QStringList{pendingLine()};
+    QTest::newRow("between short lines, set") << false << QStringList{"до", pendingLine(), "після\r"};
+    QTest::newRow("between short lines, appended") << true << QStringList{"до", pendingLine(), "після\r"};
+    QTest::newRow("two of them and no spaces") << false << QStringList{noSpaces, pendingLine()};
+}
+
+void MemoTest::pendingPiecesReadBack()
+{
+    QFETCH(bool, appended);
+    QFETCH(QStringList, lines);
+    auto memo = makeMemo();
+    if (appended) {
+        memo->clearLines();
+        for (const QString &line : lines)
+            memo->appendLine(line);
+    } else {
+        memo->setLines(lines);
+    }
+    QVERIFY(memo->document()->characterCount() <= lines.size() * (Memo::LoadedParagraphs * Memo::MaxParagraph + 100));
+    QCOMPARE(memo->lines(), lines);
+}
+
+void MemoTest::reachingTheLastHeldPieceBringsMore_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("caret walking down") << "keys";
+    QTest::newRow("caret put at its start") << "start";
+    QTest::newRow("caret put at its end") << "end";
+    QTest::newRow("view scrolled to it") << "scroll";
+}
+
+void MemoTest::reachingTheLastHeldPieceBringsMore()
+{
+    QFETCH(QString, how);
+    auto memo = makeMemo({761, 57});
+    memo->show();
+    memo->clearLines();
+    memo->appendLine(pendingLine());
+    putCaret(*memo, 0);
+    QVERIFY(holdsPartOnly(*memo));
+    const int held = memo->blockCount();
+    const int lastHeld = held - 2;
+    int caret = -1;
+    if (how == "keys") {
+        memo->setFocus();
+        for (int row = 0; row < 20000 && memo->blockCount() == held; ++row)
+            QTest::keyClick(memo.get(), Qt::Key_Down);
+        QCOMPARE(memo->textCursor().blockNumber(), lastHeld);
+    } else if (how == "scroll") {
+        memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    } else {
+        caret = how == "start" ? memo->document()->findBlockByNumber(lastHeld).position() : endOfBlock(*memo, lastHeld);
+        putCaret(*memo, caret);
+        QCOMPARE(memo->textCursor().position(), caret); // before what came in
+    }
+    QVERIFY(memo->blockCount() > held);
+    QVERIFY(memo->blockCount() <= held + Memo::LoadedParagraphs);
+    QCOMPARE(memo->lines(), QStringList{pendingLine()});
+    if (caret >= 0) {
+        QTest::keyClicks(memo.get(), QStringLiteral("#"));
+        QString expected = pendingLine().chopped(1);
+        QCOMPARE(memo->lines(), QStringList{expected.insert(caret, u'#')});
+    }
+}
+
+void MemoTest::goingToTheEndBringsAll_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("selects");
+    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+Shift+End") << int(Qt::Key_End) << (Qt::ControlModifier | Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("copy up to where the pieces wait") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+}
+
+void MemoTest::goingToTheEndBringsAll()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, selects);
+    auto memo = makeMemo();
+    memo->show();
+    memo->setLines({pendingLine(), "після"});
+    memo->setFocus();
+    const QString shown = pendingLine().chopped(1);
+    if (key == Qt::Key_C) {
+        // Selected from the end of what is held back to the start.
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(endOfBlock(*memo, memo->blockCount() - 3));
+        cursor.setPosition(0, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+        QVERIFY(holdsPartOnly(*memo));
+        QGuiApplication::clipboard()->clear();
+    }
+    QTest::keyClick(memo.get(), Qt::Key(key), modifiers);
+    QVERIFY(memo->document()->characterCount() > shown.size());
+    QCOMPARE(memo->lines(), (QStringList{pendingLine(), "після"}));
+    QCOMPARE(memo->textCursor().hasSelection(), selects);
+    if (key == Qt::Key_C) {
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(QString(copied).replace(u'\n', u' '), shown); // a paragraph break comes as a line feed
+    } else {
+        QCOMPARE(memo->textCursor().position(), memo->document()->characterCount() - 1);
+    }
+}
+
+void MemoTest::clearingDropsPendingPieces_data()
+{
+    QTest::addColumn<bool>("byClearLines");
+    QTest::newRow("clearLines") << true;
+    QTest::newRow("setLines") << false;
+}
+
+void MemoTest::clearingDropsPendingPieces()
+{
+    QFETCH(bool, byClearLines);
+    auto memo = makeMemo();
+    memo->show();
+    memo->appendLine(pendingLine());
+    if (byClearLines) {
+        memo->clearLines();
+        memo->appendLine(QStringLiteral("Питання 2"));
+    } else {
+        memo->setLines({QStringLiteral("Питання 2")});
+    }
+    QCOMPARE(memo->lines(), QStringList{"Питання 2"});
+    memo->setFocus();
+    QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(memo->lines(), QStringList{"Питання 2"});
+    QCOMPARE(memo->document()->characterCount(), 11);
+}
+
+void MemoTest::editsKeepTheRestOfTheLine_data()
+{
+    // At column of a held paragraph (-1: its end) typed is typed ("\n" a line break), then
+    // Delete pressed deletes times.
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("deletes");
+    const int last = Memo::LoadedParagraphs - 1;
+    QTest::newRow("at the start") << 0 << 0 << "New " << 0;
+    QTest::newRow("inside a middle paragraph") << 3 << 100 << "insert" << 0;
+    QTest::newRow("deleted inside") << 2 << 10 << "" << 5;
+    QTest::newRow("a line break typed") << 4 << 50 << "\n" << 0;
+    QTest::newRow("last held joined onto the one before") << last - 1 << -1 << "" << 1;
+    QTest::newRow("at the end of the last held") << last << -1 << "!" << 0;
+}
+
+void MemoTest::editsKeepTheRestOfTheLine()
+{
+    QFETCH(int, block);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(int, deletes);
+    auto memo = makeMemo();
+    memo->show();
+    memo->setFocus();
+    memo->setLines({pendingLine(), "після"});
+    const int at = column < 0 ? endOfBlock(*memo, block) : memo->document()->findBlockByNumber(block).position() + column;
+    putCaret(*memo, at);
+    for (const QChar c : typed) {
+        if (c == u'\n')
+            QTest::keyClick(memo.get(), Qt::Key_Return);
+        else
+            QTest::keyClicks(memo.get(), QString(c));
+    }
+    for (int i = 0; i < deletes; ++i)
+        QTest::keyClick(memo.get(), Qt::Key_Delete);
+
+    // The given CR goes with the edit, as with any edited line.
+    const QString shown = pendingLine().chopped(1);
+    QStringList expected = (shown.first(at) + typed + shown.sliced(at + deletes)).split(u'\n');
+    expected.append(QStringLiteral("після"));
+    QCOMPARE(memo->lines(), expected);
+    QTest::keyClick(memo.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(memo->lines(), expected);
 }
 
 QTEST_MAIN(MemoTest)
