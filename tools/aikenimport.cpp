@@ -6,6 +6,7 @@
 #include "mnemonics.h"
 #include "outofmemory.h"
 #include "testfiles.h"
+#include "utf8path.h"
 #include "utf8text.h"
 
 #include "quiz/error.h"
@@ -15,7 +16,7 @@ namespace checker {
 
 std::string titleFileNameFor(const std::filesystem::path &file)
 {
-    const auto stem = copyNameOf(file.stem().string());
+    const auto stem = copyNameOf(utf8Of(file.stem()));
     return (stem.empty() ? std::string("test") : stem) + ".tst";
 }
 
@@ -60,12 +61,12 @@ ImportOutcome importAiken(const std::filesystem::path &file, const std::filesyst
     ImportOutcome outcome;
     std::string bytes;
     try {
-        bytes = readMemberBytes(file.parent_path(), file.filename().string());
+        bytes = readMemberBytes(file.parent_path(), utf8Of(file.filename()));
     } catch (const quiz::Error &e) {
         outcome.readError = e.what();
         return outcome;
     }
-    auto read = passOverFile(file.filename().string(), [&] { return readAiken(bytes); });
+    auto read = passOverFile(utf8Of(file.filename()), [&] { return readAiken(bytes); });
     bytes = {};
     outcome.problems = std::move(read.problems);
     if (!outcome.problems.empty())
@@ -81,7 +82,7 @@ ImportOutcome importAiken(const std::filesystem::path &file, const std::filesyst
         return outcome;
     outcome.written = writeFolder(made.files, {{}, {std::filesystem::absolute(file)}}, outDir, Target::New);
     if (outcome.written.refusal == CopyOutcome::Refusal::None) {
-        outcome.titleFile = outcome.written.target / name;
+        outcome.titleFile = outcome.written.target / pathFromUtf8(name);
         outcome.questionCount = count;
         outcome.check = checkTest(outcome.titleFile);
     }

@@ -4,6 +4,7 @@
 #include "lineruns.h"
 #include "outofmemory.h"
 #include "testfiles.h"
+#include "utf8path.h"
 #include "utf8text.h"
 
 #include "quiz/error.h"
@@ -195,12 +196,12 @@ void checkNames(const std::filesystem::path &titleFile, std::vector<Finding> &fi
 {
     const auto folder = titleFile.parent_path();
     for (const auto &name : folder) {
-        if (!isValidUtf8(name.string())) {
-            findings.push_back({folder.string(), 0, 0, Fault::FolderNameNotUtf8, name.string(), 0});
+        if (const auto text = utf8Of(name); !isValidUtf8(text)) {
+            findings.push_back({utf8Of(folder), 0, 0, Fault::FolderNameNotUtf8, text, 0});
             break;
         }
     }
-    const auto title = titleFile.filename().string();
+    const auto title = utf8Of(titleFile.filename());
     if (!isValidUtf8(title))
         findings.push_back({title, 0, 0, Fault::TitleNameNotUtf8, title, 0});
 }
@@ -210,7 +211,7 @@ void load(CheckResult &result)
     quiz::RunCounters run;
     const quiz::WorkingFolder inFolder(result.titleFile.parent_path());
     try {
-        quiz::loadTest(result.titleFile.string(), result.bank, run, result.load);
+        quiz::loadTest(utf8Of(result.titleFile), result.bank, run, result.load);
     } catch (const quiz::Error &e) {
         result.loadFailure = quiz::withFullStop(e.what());
     }

@@ -9,6 +9,7 @@
 #include "outofmemory.h"
 #include "report.h"
 #include "testexport.h"
+#include "utf8path.h"
 
 #include <filesystem>
 #include <optional>
@@ -54,7 +55,7 @@ std::optional<CommandLine> parsed(const std::vector<std::string> &args)
             fixSeen = true;
             if (arg == "--fix") {
                 line.task = CommandLine::Task::Fix;
-                line.outPath = *value;
+                line.outPath = pathFromUtf8(*value);
             } else {
                 const auto format = exportFormatNamed(*value);
                 if (!format)
@@ -84,9 +85,9 @@ std::optional<CommandLine> parsed(const std::vector<std::string> &args)
     const bool twoOperands = importing || line.task == CommandLine::Task::Export;
     if (operands.size() != (twoOperands ? 2U : 1U))
         return std::nullopt;
-    line.path = operands[0];
+    line.path = pathFromUtf8(operands[0]);
     if (twoOperands)
-        line.outPath = operands[1];
+        line.outPath = pathFromUtf8(operands[1]);
     return line;
 }
 
@@ -110,12 +111,13 @@ int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ost
         out << messages::usage();
         return Clean;
     }
-    const auto line = parsed(args);
-    if (!line) {
-        err << messages::usage();
-        return BadUsage;
-    }
     try {
+        // Inside: on Windows a path made of broken UTF-8 throws.
+        const auto line = parsed(args);
+        if (!line) {
+            err << messages::usage();
+            return BadUsage;
+        }
         if (line->task == CommandLine::Task::ImportAiken)
             return importFile(*line, out, err);
         const auto located = locateTitleFile(line->path);

@@ -1,6 +1,8 @@
 // The fixed copy on Windows: the POSIX build has fixcopy.cpp in its place, with the same steps.
 #include "fixcopy.h"
 
+#include "utf8path.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -127,12 +129,6 @@ std::optional<Identity> identityAt(const fs::path &path)
     return handle.valid() ? identityOf(handle.get()) : std::nullopt;
 }
 
-// The plan's names are UTF-8.
-fs::path fromUtf8(const std::string &name)
-{
-    return fs::path(std::u8string(name.begin(), name.end()));
-}
-
 CopyOutcome failed(Refusal refusal, std::string path = {}, int systemError = 0)
 {
     return {refusal, std::move(path), systemError, {}};
@@ -168,27 +164,40 @@ private:
     bool finished_ = false;
 };
 
+bool isFolder(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // The folders on the way to the target that do not exist yet; gives the errno of a failure.
-int makeFoldersTo(const fs::path &folder, MadeSoFar &made, fs::path &failedAt)
+// Windows says only "path not found" below a file: that is told as POSIX does, ENOTDIR for
+// the name right below it, which may be the target itself.
+int makeFoldersTo(const fs::path &target, MadeSoFar &made, fs::path &failedAt)
 {
     fs::path prefix;
-    for (const auto &part : folder) {
+    bool belowAFile = false;
+    for (const auto &part : target.parent_path()) {
         prefix /= part;
+        if (belowAFile) {
+            failedAt = prefix;
+            return ENOTDIR;
+        }
         if (!prefix.has_relative_path())
             continue; // the drive or share itself
         if (::CreateDirectoryW(prefix.c_str(), nullptr)) {
             made.folder(prefix);
-        } else if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+        } else if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+            belowAFile = !isFolder(::GetFileAttributesW(prefix.c_str()));
+        } else {
             failedAt = prefix;
             return lastErrno();
         }
     }
+    if (belowAFile) {
+        failedAt = target;
+        return ENOTDIR;
+    }
     return 0;
-}
-
-bool isFolder(DWORD attributes)
-{
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool isEmptyFolder(const fs::path &folder)
@@ -238,12 +247,12 @@ int writeAll(HANDLE file, std::string_view bytes)
 CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const fs::path &outDir,
                         Target rule)
 {
-    const auto shown = [&outDir](const std::string &name) { return (outDir / fromUtf8(name)).string(); };
+    const auto shown = [&outDir](const std::string &name) { return utf8Of(outDir / pathFromUtf8(name)); };
     std::optional<Identity> source;
     if (!origin.folder.empty()) {
         source = identityAt(origin.folder);
         if (!source)
-            return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+            return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
     }
     std::vector<Identity> sourceFiles;
     for (const auto &file : origin.files) {
@@ -254,8 +263,8 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     MadeSoFar made;
     const fs::path wanted = fs::absolute(outDir);
     fs::path failedAt;
-    if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
-        return failed(Refusal::CannotCreate, failedAt.string(), error);
+    if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
+        return failed(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outDir : failedAt), error);
 
     std::optional<Identity> target;
     fs::path resolved;
@@ -271,7 +280,7 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         resolved = fs::canonical(wanted, error);
         target = identityAt(wanted);
         if (error || !target)
-            return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+            return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
         if (!resolved.has_relative_path() || !isEmptyFolder(resolved))
             return failed(Refusal::NotEmpty);
     } else if (const DWORD error = ::GetLastError(); error == ERROR_FILE_NOT_FOUND) {
@@ -279,11 +288,11 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
         const auto name = wanted.filename();
         if (canonicalError)
-            return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+            return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
         if (name.empty() || name == "." || name == "..")
-            return failed(Refusal::CannotCreate, outDir.string(), ENOENT);
+            return failed(Refusal::CannotCreate, utf8Of(outDir), ENOENT);
     } else {
-        return failed(Refusal::CannotCreate, outDir.string(), errnoOf(error));
+        return failed(Refusal::CannotCreate, utf8Of(outDir), errnoOf(error));
     }
 
     fs::path stage;
@@ -292,19 +301,19 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         if (::CreateDirectoryW(stage.c_str(), nullptr))
             break;
         if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 100)
-            return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+            return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
     }
     made.stage(stage);
     // Hidden the Windows way too, as the dot hides it elsewhere.
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_HIDDEN);
     const auto staged = identityAt(stage);
     if (!staged)
-        return failed(Refusal::CannotCreate, outDir.string(), lastErrno());
+        return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
     if ((source && *staged == *source) || (target && *staged == *target))
         return failed(Refusal::IsSourceFolder);
 
     for (const auto &file : files) {
-        const fs::path path = stage / fromUtf8(file.name);
+        const fs::path path = stage / pathFromUtf8(file.name);
         Handle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!out.valid())
             return failed(Refusal::CannotWrite, shown(file.name), lastErrno());
@@ -320,22 +329,22 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
             return failed(Refusal::CannotWrite, shown(file.name), lastErrno());
     }
     if (holdsAnyOf(stage, sourceFiles))
-        return failed(Refusal::HoldsSourceFile, outDir.string());
+        return failed(Refusal::HoldsSourceFile, utf8Of(outDir));
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // Windows moves a folder only to a name that is free: an empty target folder goes first,
     // and comes back if the move then fails. A folder with files in it is never replaced.
     if (target) {
         if (identityAt(resolved) != target) // another folder was put there meanwhile
-            return failed(Refusal::CannotFinish, outDir.string(), EEXIST);
+            return failed(Refusal::CannotFinish, utf8Of(outDir), EEXIST);
         if (!::RemoveDirectoryW(resolved.c_str()))
-            return failed(Refusal::CannotFinish, outDir.string(), lastErrno());
+            return failed(Refusal::CannotFinish, utf8Of(outDir), lastErrno());
     }
     if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH)) {
         const int error = lastErrno();
         if (target)
             ::CreateDirectoryW(resolved.c_str(), nullptr);
-        return failed(Refusal::CannotFinish, outDir.string(), error);
+        return failed(Refusal::CannotFinish, utf8Of(outDir), error);
     }
     made.finish();
     return {Refusal::None, {}, 0, resolved};
@@ -347,7 +356,7 @@ CopyOutcome writeFixedCopy(const FixPlan &plan, const fs::path &sourceFolder, co
     Origin origin{sourceFolder, {}};
     for (const auto &file : plan.files) {
         files.push_back({file.name, file.bytes});
-        origin.files.push_back(sourceFolder / fromUtf8(file.sourceName));
+        origin.files.push_back(sourceFolder / pathFromUtf8(file.sourceName));
     }
     return writeFolder(files, origin, outDir, Target::NewOrEmptyFolder);
 }
@@ -357,16 +366,16 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
     MadeSoFar made;
     const fs::path wanted = fs::absolute(outFile);
     fs::path failedAt;
-    if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
-        return failed(Refusal::CannotCreate, failedAt.string(), error);
+    if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
+        return failed(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outFile : failedAt), error);
     if (::GetFileAttributesW(wanted.c_str()) != INVALID_FILE_ATTRIBUTES)
         return failed(Refusal::Exists);
     if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
-        return failed(Refusal::CannotCreate, outFile.string(), errnoOf(error));
+        return failed(Refusal::CannotCreate, utf8Of(outFile), errnoOf(error));
     std::error_code canonicalError;
     const fs::path resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
     if (canonicalError)
-        return failed(Refusal::CannotCreate, outFile.string(), lastErrno());
+        return failed(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
 
     fs::path stage;
     Handle out;
@@ -376,17 +385,17 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
         if (out.valid())
             break;
         if (::GetLastError() != ERROR_FILE_EXISTS || attempt == 100)
-            return failed(Refusal::CannotCreate, outFile.string(), lastErrno());
+            return failed(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
     }
     made.file(stage);
     if (const int error = writeAll(out.get(), bytes); error != 0)
-        return failed(Refusal::CannotWrite, outFile.string(), error);
+        return failed(Refusal::CannotWrite, utf8Of(outFile), error);
     if (!::FlushFileBuffers(out.get()) || !out.close())
-        return failed(Refusal::CannotWrite, outFile.string(), lastErrno());
+        return failed(Refusal::CannotWrite, utf8Of(outFile), lastErrno());
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
     // Without MOVEFILE_REPLACE_EXISTING a file that turned up meanwhile is never replaced.
     if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH))
-        return failed(Refusal::CannotFinish, outFile.string(), lastErrno());
+        return failed(Refusal::CannotFinish, utf8Of(outFile), lastErrno());
     made.finish();
     return {Refusal::None, {}, 0, resolved};
 }

@@ -5,6 +5,7 @@
 #include "fixplan.h"
 #include "messages.h"
 #include "report.h"
+#include "utf8path.h"
 
 namespace checker {
 
@@ -30,7 +31,7 @@ int fixTest(const std::filesystem::path &titleFile, const std::filesystem::path 
     }
     printChanges(out, plan, outDir);
     out << messages::copyCheckHeading() << '\n';
-    auto copy = checkTest(outcome.target / plan.files.front().name);
+    auto copy = checkTest(outcome.target / pathFromUtf8(plan.files.front().name));
     printCheck(out, copy);
     const int status = exitStatusOf(copy);
     if (copyCheck != nullptr)

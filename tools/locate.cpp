@@ -1,5 +1,7 @@
 #include "locate.h"
 
+#include "utf8path.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -29,14 +31,14 @@ Located locateTitleFile(const std::filesystem::path &given)
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(given, error)) {
         if (entry.is_regular_file(error) && isTitleFileName(entry.path()))
-            names.push_back(entry.path().filename().string());
+            names.push_back(utf8Of(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     if (names.empty())
         return {Located::Problem::NoTitleFile, {}, {}};
     if (names.size() > 1)
         return {Located::Problem::SeveralTitleFiles, {}, names};
-    return {Located::Problem::None, given / names.front(), {}};
+    return {Located::Problem::None, given / pathFromUtf8(names.front()), {}};
 }
 
 } // namespace checker

@@ -2,6 +2,7 @@
 
 #include "exitstatus.h"
 
+#include "utf8path.h"
 #include "utf8text.h"
 
 #include "quiz/cp1251.h"
@@ -110,7 +111,7 @@ std::string shownName(std::string_view bytes)
 
 std::string shownPath(const std::filesystem::path &path)
 {
-    return shownName(path.string());
+    return shownName(utf8Of(path));
 }
 
 // A name that is no UTF-8, as Windows-1251 reads it: most often what the teacher typed.
@@ -560,7 +561,7 @@ std::string notLocated(const Located &located, const std::filesystem::path &give
         for (const auto &name : located.candidates)
             names += (names.empty() ? "" : ", ") + name;
         return "У теці " + path + " кілька файлів .tst (" + shownName(names) +
-               "); укажіть один з них, наприклад: kvartol-check " + shownPath(given / located.candidates.front());
+               "); укажіть один з них, наприклад: kvartol-check " + shownPath(given / pathFromUtf8(located.candidates.front()));
     }
     case Located::Problem::None:
         break;

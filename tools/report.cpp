@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "messages.h"
+#include "utf8path.h"
 
 #include <string>
 #include <string_view>
@@ -95,7 +96,7 @@ void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outc
         if (outcome.readError)
             err << "  " << messages::fileUnreadable(file, *outcome.readError) << '\n';
         for (const auto &problem : outcome.problems)
-            err << "  " << messages::aikenProblem(file.filename().string(), problem) << '\n';
+            err << "  " << messages::aikenProblem(utf8Of(file.filename()), problem) << '\n';
         if (outcome.readError || !outcome.problems.empty())
             return;
         err << "  " << messages::copyRefused(outcome.written, outDir) << '\n';

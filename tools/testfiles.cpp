@@ -1,6 +1,7 @@
 #include "testfiles.h"
 
 #include "outofmemory.h"
+#include "utf8path.h"
 
 #include "quiz/error.h"
 #include "quiz/filebytes.h"
@@ -27,7 +28,7 @@ std::int64_t endMarkLine(std::string_view bytes)
 
 std::string readMemberBytes(const std::filesystem::path &folder, const std::string &name)
 {
-    const auto path = (folder / name).string();
+    const auto path = utf8Of(folder / pathFromUtf8(name));
     // The core tells memory running out like a failed read; the checker cannot go on then.
     return passOverFile(name, [&] { return quiz::readFileBytes(path); });
 }
@@ -45,7 +46,7 @@ TestFile readTestFile(const std::filesystem::path &folder, const std::string &na
 
 std::vector<std::string> membersInLoadOrder(const std::filesystem::path &titleFile)
 {
-    return {titleFile.filename().string(), KeyFile, QuestionFile, AnswerFile};
+    return {utf8Of(titleFile.filename()), KeyFile, QuestionFile, AnswerFile};
 }
 
 } // namespace checker

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -108,6 +109,8 @@ private:
     QTreeWidget *findings() { return m_window->findChild<QTreeWidget *>(); }
     QString report() { return m_window->findChild<QPlainTextEdit *>()->toPlainText(); }
     QString scratch(const QString &name) { return m_scratch->filePath(name); }
+    // The window shows paths the system's way (backslashes on Windows); empty when not there.
+    static QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
     void openFolder(const QString &folder)
     {
         m_dialogs->answers.push_back(folder);
@@ -154,7 +157,7 @@ void TeacherWindowTest::showsFaultsFirstAndWritesTheCorrectedCopy()
     QCOMPARE(readFile(scratch(QStringLiteral("copy/kod.txt"))), QByteArray("1\r\n9\r\n"));
     QVERIFY(report().contains(QStringLiteral("прибрано пробіли біля ключа")));
     // The copy is what the window shows now: it loads, with key 9 left as a warning.
-    QVERIFY(m_window->shownTest().contains(QStringLiteral("/copy/")));
+    QCOMPARE(canonical(m_window->shownTest()), canonical(scratch(QStringLiteral("copy/t.tst"))));
     QCOMPARE(findings()->topLevelItem(0)->text(0), QStringLiteral("Попередження"));
     QCOMPARE(readFile(scratch(QStringLiteral("faulty/kod.txt"))), QByteArray("1 \r\n9\r\n"));
 }
@@ -173,7 +176,8 @@ void TeacherWindowTest::importsAnAikenFileAndShowsTheNewTest()
     QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
     QVERIFY(report().contains(QStringLiteral("Тест записано: 1 питання")));
     QVERIFY(report().contains(QStringLiteral("Підсумок: тест готовий (код виходу 0)")));
-    QVERIFY(m_window->shownTest().endsWith(QStringLiteral("new/fizyka.tst")));
+    QVERIFY(QFile::exists(scratch(QStringLiteral("new/fizyka.tst"))));
+    QCOMPARE(canonical(m_window->shownTest()), canonical(scratch(QStringLiteral("new/fizyka.tst"))));
     QCOMPARE(readFile(scratch(QStringLiteral("new/kod.txt"))), QByteArray("2\r\n"));
 }
 

@@ -25,7 +25,7 @@ struct CallRow {
 
 std::string in(const TempFolder &scratch, const char *name)
 {
-    return (scratch.path() / name).string();
+    return checker::utf8Of(scratch.path() / name);
 }
 
 const CallRow CallRows[] = {

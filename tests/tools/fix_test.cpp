@@ -124,7 +124,7 @@ TEST(FixRoundTrip, FixedCopyChecksCleanAndLoads)
     const auto before = checker::testing::fileBytes(source / "vop.txt");
 
     ASSERT_EQ(checker::exitStatusOf(checker::checkTest(titleFile)), checker::LoadFails);
-    const auto run = runChecker({source.string(), "--fix", outDir.string()});
+    const auto run = runChecker({checker::utf8Of(source), "--fix", checker::utf8Of(outDir)});
     EXPECT_EQ(run.status, checker::Clean) << run.out << run.err;
     EXPECT_NE(run.out.find("kod.txt, рядок 1: прибрано пробіли біля ключа: «3 » → «3»"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("kod.txt, рядок 3: вилучено порожній рядок"), std::string::npos) << run.out;
@@ -140,7 +140,7 @@ TEST(FixRoundTrip, FixedCopyChecksCleanAndLoads)
     quiz::LoadReport report;
     {
         const quiz::WorkingFolder in(outDir);
-        ASSERT_NO_THROW(quiz::loadTest(copy.string(), bank, counters, report));
+        ASSERT_NO_THROW(quiz::loadTest(checker::utf8Of(copy), bank, counters, report));
     }
     EXPECT_EQ(bank.QuestionCount, 2);
     EXPECT_EQ(bank.Questions[2], checker::testing::Question + "2");
@@ -153,7 +153,7 @@ TEST(FixRoundTrip, CopyKeepsWhatTheFixerCannotMendAndSaysSo)
     Members members;
     members.vop = "Q\r\nQ\r\n";
     const auto titleFile = checker::testing::writeTest(scratch, members);
-    const auto run = runChecker({titleFile.string(), "--fix", (scratch.path() / "fixed").string()});
+    const auto run = runChecker({checker::utf8Of(titleFile), "--fix", checker::utf8Of(scratch.path() / "fixed")});
     EXPECT_EQ(run.status, checker::WarningsOnly);
     EXPECT_NE(run.out.find("Змін немає"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("vop.txt, рядок 2: таке саме питання"), std::string::npos) << run.out;
@@ -164,6 +164,7 @@ struct RefusalRow {
     std::function<std::filesystem::path(const TempFolder &, const std::filesystem::path &source)> outDir;
     std::function<void(Members &)> change;
     const char *says;
+    const char *unmadeWhy = ""; // why outDir may give nothing here, and the row is skipped
 };
 
 const RefusalRow RefusalRows[] = {
@@ -193,16 +194,23 @@ const RefusalRow RefusalRows[] = {
      [](Members &) {}, "це тека самого тесту"},
     {"SourceFolderThroughLink",
      [](const TempFolder &scratch, const std::filesystem::path &source) {
-         std::filesystem::create_directory_symlink(source, scratch.path() / "link");
-         return scratch.path() / "link";
+         std::error_code error;
+         std::filesystem::create_directory_symlink(source, scratch.path() / "link", error);
+         return error ? std::filesystem::path() : scratch.path() / "link";
      },
-     [](Members &) {}, "це тека самого тесту"},
+     [](Members &) {}, "це тека самого тесту", "no folder link can be made here (Wine, or Windows without the right)"},
     {"BelowAFile",
      [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x") / "copy"; },
      [](Members &) {}, "частина шляху — не тека (ENOTDIR)"},
     {"NameNotUtf8",
-     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "\xD2\xE5\xF1\xF2"; },
-     [](Members &) {}, "є назва не в UTF-8"},
+     []([[maybe_unused]] const TempFolder &scratch, const std::filesystem::path &) {
+#ifdef _WIN32
+         return std::filesystem::path();
+#else
+         return scratch.path() / "\xD2\xE5\xF1\xF2";
+#endif
+     },
+     [](Members &) {}, "є назва не в UTF-8", checker::testing::NoBytesNamesOnWindows},
     {"StrayByteInMarkedFile",
      [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
      [](Members &m) { m.vop = "\xEF\xBB\xBFQ1\r\nQ\xE0\r\n"s; }, "vop.txt, рядок 2, символ 2: байти 0xE0 — не символ UTF-8"},
@@ -228,12 +236,14 @@ TEST_P(FixRefused, WritesNothingAndSaysWhy)
     const auto titleFile = checker::testing::writeTest(scratch, members);
     const auto source = titleFile.parent_path();
     const auto outDir = row.outDir(scratch, source);
+    if (outDir.empty())
+        GTEST_SKIP() << row.unmadeWhy;
     const bool existed = std::filesystem::exists(outDir);
     const auto sourceFiles = std::distance(std::filesystem::directory_iterator(source), {});
 
     const auto scratchEntries = checker::testing::entriesOf(scratch.path());
 
-    const auto run = runChecker({source.string(), "--fix", outDir.string()});
+    const auto run = runChecker({checker::utf8Of(source), "--fix", checker::utf8Of(outDir)});
     EXPECT_EQ(run.status, checker::NotDone);
     EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
     EXPECT_EQ(std::filesystem::exists(outDir), existed);
@@ -250,7 +260,7 @@ TEST(FixCopy, WritesIntoAnExistingEmptyFolder)
     const TempFolder scratch;
     const auto titleFile = checker::testing::writeTest(scratch, {});
     std::filesystem::create_directories(scratch.path() / "empty");
-    const auto run = runChecker({titleFile.string(), "--fix", (scratch.path() / "empty").string()});
+    const auto run = runChecker({checker::utf8Of(titleFile), "--fix", checker::utf8Of(scratch.path() / "empty")});
     EXPECT_EQ(run.status, checker::Clean) << run.err;
     EXPECT_EQ(checker::testing::fileBytes(scratch.path() / "empty" / "kod.txt"), "3\r\n1\r\n");
     EXPECT_EQ(checker::testing::entriesOf(scratch.path()), (std::set<std::string>{"empty", "test"}));
@@ -261,7 +271,7 @@ TEST(FixCopy, MakesTheFoldersOnTheWayAndLeavesNothingHidden)
     const TempFolder scratch;
     const auto titleFile = checker::testing::writeTest(scratch, {});
     const auto outDir = scratch.path() / "a" / "b" / "copy";
-    const auto run = runChecker({titleFile.string(), "--fix", outDir.string()});
+    const auto run = runChecker({checker::utf8Of(titleFile), "--fix", checker::utf8Of(outDir)});
     EXPECT_EQ(run.status, checker::Clean) << run.err;
     EXPECT_EQ(checker::testing::entriesOf(outDir),
               (std::set<std::string>{"kod.txt", "otv.txt", "test.tst", "vop.txt"}));
@@ -271,6 +281,9 @@ TEST(FixCopy, MakesTheFoldersOnTheWayAndLeavesNothingHidden)
 // A folder unpacked from a Windows archive: its name and the title file's are Windows-1251.
 TEST(FixCopy, GivesTheTitleFileAUtf8Name)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << checker::testing::NoBytesNamesOnWindows;
+#endif
     const TempFolder scratch;
     const auto written = checker::testing::writeTest(scratch, {}, "\xD2\xE5\xF1\xF2");
     const auto titleFile = written.parent_path() / "\xF2\xE5\xF1\xF2.tst";
@@ -278,7 +291,7 @@ TEST(FixCopy, GivesTheTitleFileAUtf8Name)
     ASSERT_EQ(checker::exitStatusOf(checker::checkTest(titleFile)), checker::WarningsOnly);
 
     const auto outDir = scratch.path() / "copy";
-    const auto run = runChecker({titleFile.parent_path().string(), "--fix", outDir.string()});
+    const auto run = runChecker({checker::utf8Of(titleFile.parent_path()), "--fix", checker::utf8Of(outDir)});
     EXPECT_EQ(run.status, checker::Clean) << run.out << run.err;
     EXPECT_NE(run.out.find("\\xF2\\xE5\\xF1\\xF2.tst: назву не в UTF-8 замінено на «тест.tst»"), std::string::npos)
         << run.out;

@@ -32,7 +32,7 @@ int fixInto(const std::filesystem::path &titleFile, const std::filesystem::path 
 {
     std::ostringstream out;
     std::ostringstream errors;
-    const int status = checker::runChecker({titleFile.string(), "--fix", outDir.string()}, out, errors);
+    const int status = checker::runChecker({checker::utf8Of(titleFile), "--fix", checker::utf8Of(outDir)}, out, errors);
     err = errors.str();
     return status;
 }
@@ -115,7 +115,7 @@ TEST(FixUnderFileSizeLimit, LeavesNothingAndSaysWhy)
         return fixInto(titleFile, outDir, said);
     });
     EXPECT_EQ(run.status, checker::NotDone);
-    EXPECT_NE(run.said.find("«" + (outDir / "vop.txt").string() + "»: файл завеликий"), std::string::npos) << run.said;
+    EXPECT_NE(run.said.find("«" + checker::utf8Of(outDir / "vop.txt") + "»: файл завеликий"), std::string::npos) << run.said;
     EXPECT_EQ(checker::testing::entriesOf(scratch.path()), std::set<std::string>{"test"});
 }
 

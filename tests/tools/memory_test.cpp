@@ -36,8 +36,8 @@ void fill(const std::filesystem::path &file, const std::string &piece, std::size
 std::vector<std::string> withFix(const std::filesystem::path &folder, bool fix)
 {
     if (!fix)
-        return {folder.string()};
-    return {folder.string(), "--fix", (folder.parent_path() / "copy").string()};
+        return {checker::utf8Of(folder)};
+    return {checker::utf8Of(folder), "--fix", checker::utf8Of(folder.parent_path() / "copy")};
 }
 
 struct MemberRow {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -51,9 +52,13 @@ class Names : public ::testing::TestWithParam<NameRow> {};
 TEST_P(Names, NotUtf8IsToldWithAdvice)
 {
     const auto &row = GetParam();
+#ifdef _WIN32
+    if (!row.faults.empty())
+        GTEST_SKIP() << checker::testing::NoBytesNamesOnWindows;
+#endif
     const TempFolder scratch;
     const auto written = checker::testing::writeTest(scratch, Members{}, row.outer + "/" + row.folder);
-    const auto titleFile = written.parent_path() / row.title;
+    const auto titleFile = written.parent_path() / checker::pathFromUtf8(row.title);
     std::filesystem::rename(written, titleFile);
 
     const auto result = checker::checkTest(titleFile);
@@ -64,7 +69,7 @@ TEST_P(Names, NotUtf8IsToldWithAdvice)
 
     std::ostringstream out;
     std::ostringstream err;
-    const int status = checker::runChecker({titleFile.parent_path().string()}, out, err);
+    const int status = checker::runChecker({checker::utf8Of(titleFile.parent_path())}, out, err);
     EXPECT_EQ(status, row.faults.empty() ? checker::Clean : checker::WarningsOnly);
     EXPECT_NE(out.str().find(row.summary), std::string::npos) << out.str();
     // Shown so the terminal can print it, with what Windows-1251 makes of it and what to do.
@@ -77,5 +82,44 @@ TEST_P(Names, NotUtf8IsToldWithAdvice)
 
 INSTANTIATE_TEST_SUITE_P(Rows, Names, ::testing::ValuesIn(NameRows),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// Teachers name their folders in Ukrainian: such paths go in and come out as UTF-8 on every
+// system (on Windows a path built from a plain string would be read in the ANSI code page).
+TEST(CyrillicPath, IsCheckedFixedExportedAndImportedInto)
+{
+    const TempFolder scratch;
+    const auto written = checker::testing::writeTest(scratch, Members{}, "Тести з історії/Тест 1");
+    const auto titleFile = written.parent_path() / checker::pathFromUtf8("тест.tst");
+    std::filesystem::rename(written, titleFile);
+    const auto lessons = titleFile.parent_path().parent_path();
+    const auto run = [](const std::vector<std::string> &args, std::string &said) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = checker::runChecker(args, out, err);
+        said = out.str() + err.str();
+        return status;
+    };
+    std::string said;
+
+    EXPECT_EQ(run({checker::utf8Of(titleFile.parent_path())}, said), checker::Clean) << said;
+    EXPECT_NE(said.find("Тест: " + checker::utf8Of(titleFile)), std::string::npos) << said;
+
+    const auto copy = lessons / checker::pathFromUtf8("Виправлений");
+    EXPECT_EQ(run({checker::utf8Of(titleFile.parent_path()), "--fix", checker::utf8Of(copy)}, said), checker::Clean)
+        << said;
+    EXPECT_NE(said.find("Виправлена копія: " + checker::utf8Of(copy)), std::string::npos) << said;
+    EXPECT_EQ(checker::testing::entriesOf(copy), (std::set<std::string>{"kod.txt", "otv.txt", "тест.tst", "vop.txt"}));
+
+    const auto exported = lessons / checker::pathFromUtf8("тест для Moodle.txt");
+    EXPECT_EQ(run({"--export", "aiken", checker::utf8Of(titleFile), checker::utf8Of(exported)}, said), checker::Clean)
+        << said;
+    ASSERT_TRUE(std::filesystem::is_regular_file(exported)) << said;
+
+    const auto imported = lessons / checker::pathFromUtf8("З Moodle");
+    EXPECT_EQ(run({"--import-aiken", checker::utf8Of(exported), checker::utf8Of(imported)}, said), checker::Clean)
+        << said;
+    EXPECT_EQ(checker::testing::entriesOf(imported),
+              (std::set<std::string>{"kod.txt", "otv.txt", "тест для Moodle.tst", "vop.txt"}));
+}
 
 } // namespace

@@ -52,7 +52,7 @@ quiz::TestBank loaded(const fs::path &titleFile)
     quiz::RunCounters counters;
     quiz::LoadReport report;
     const quiz::WorkingFolder in(titleFile.parent_path());
-    quiz::loadTest(titleFile.string(), bank, counters, report);
+    quiz::loadTest(checker::utf8Of(titleFile), bank, counters, report);
     return bank;
 }
 
@@ -62,7 +62,7 @@ TEST(ImportAiken, MakesAFolderTheProgramLoadsAndTheCheckerPasses)
         const TempFolder scratch;
         const auto file = scratch.write("fizyka.txt", cp1251 ? quiz::utf8ToCp1251(Aiken) : Aiken);
         std::string out;
-        ASSERT_EQ(run({"--import-aiken", file.string(), (scratch.path() / "new").string()}, &out), checker::Clean)
+        ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")}, &out), checker::Clean)
             << out;
         EXPECT_NE(out.find("Підсумок: тест готовий (код виходу 0)"), std::string::npos) << out;
         const auto titleFile = scratch.path() / "new" / "fizyka.tst";
@@ -84,7 +84,7 @@ TEST(ImportAiken, TitleAndCaptionFromOptions)
 {
     const TempFolder scratch;
     const auto file = scratch.write("a.txt", Aiken);
-    ASSERT_EQ(run({"--import-aiken", file.string(), (scratch.path() / "new").string(), "--title", "Фізика & хімія",
+    ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new"), "--title", "Фізика & хімія",
                    "--caption", "8 клас"}),
               checker::Clean);
     EXPECT_EQ(quiz::cp1251ToUtf8(fileBytes(scratch.path() / "new" / "a.tst")), "Фізика && хімія\r\n8 клас\r\n");
@@ -122,7 +122,7 @@ TEST_P(ImportRefused, WritesNothingAndSaysWhere)
     const auto file = scratch.write("bad.txt", row.aiken);
     if (row.outDirExists)
         fs::create_directory(scratch.path() / "new");
-    std::vector<std::string> args{"--import-aiken", file.string(), (scratch.path() / "new").string()};
+    std::vector<std::string> args{"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")};
     args.insert(args.end(), row.options.begin(), row.options.end());
     std::string err;
     EXPECT_EQ(run(args, nullptr, &err), checker::NotDone);
@@ -142,10 +142,10 @@ TEST(RoundTrip, AikenToFolderAndBackGivesTheSameFile)
 {
     const TempFolder scratch;
     const auto file = scratch.write("test.txt", Aiken);
-    ASSERT_EQ(run({"--import-aiken", file.string(), (scratch.path() / "new").string()}), checker::Clean);
+    ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")}), checker::Clean);
     const auto back = scratch.path() / "back.txt";
     std::string out;
-    ASSERT_EQ(run({"--export", "aiken", (scratch.path() / "new").string(), back.string()}, &out), checker::Clean)
+    ASSERT_EQ(run({"--export", "aiken", checker::utf8Of(scratch.path() / "new"), checker::utf8Of(back)}, &out), checker::Clean)
         << out;
     const auto original = checker::readAiken(Aiken);
     EXPECT_EQ(fileBytes(back), checker::writeAiken(original.test));
@@ -162,7 +162,7 @@ TEST(RoundTrip, SampleToMoodleXmlHoldsTwelveQuestionsOneRightAnswerEach)
 {
     const TempFolder scratch;
     const auto xml = scratch.path() / "h.xml";
-    ASSERT_EQ(run({"--export", "moodle-xml", KVARTOL_SAMPLE_DIR, xml.string()}), checker::Clean);
+    ASSERT_EQ(run({"--export", "moodle-xml", KVARTOL_SAMPLE_DIR, checker::utf8Of(xml)}), checker::Clean);
     const auto outline = xmlOutline(fileBytes(xml));
     ASSERT_TRUE(outline.error.empty()) << outline.error;
     int questions = 0;
@@ -189,7 +189,7 @@ TEST(RoundTrip, SampleToGiftAndAikenKeepsTheOrder)
     const TempFolder scratch;
     for (const char *format : {"gift", "aiken"}) {
         const auto file = scratch.path() / format;
-        ASSERT_EQ(run({"--export", format, KVARTOL_SAMPLE_DIR, file.string()}), checker::Clean) << format;
+        ASSERT_EQ(run({"--export", format, KVARTOL_SAMPLE_DIR, checker::utf8Of(file)}), checker::Clean) << format;
         const auto text = fileBytes(file);
         const auto first = text.find("Яка вершина є найвищою точкою України?");
         const auto second = text.find("Яка річка має найбільшу довжину в межах України?");
@@ -262,7 +262,7 @@ TEST(Export, TextAfterEndMarkIsToldAsNotExported)
     members.vop = *members.vop + "\x1A" + "Q3\r\n";
     const auto titleFile = checker::testing::writeTest(scratch, members);
     std::string out;
-    EXPECT_EQ(run({"--export", "gift", titleFile.string(), (scratch.path() / "out").string()}, &out),
+    EXPECT_EQ(run({"--export", "gift", checker::utf8Of(titleFile), checker::utf8Of(scratch.path() / "out")}, &out),
               checker::WarningsOnly);
     EXPECT_NE(out.find("vop.txt, рядок 3: текст після символу Ctrl-Z"), std::string::npos) << out;
 }
@@ -311,7 +311,7 @@ TEST_P(ExportRefused, WritesNothing)
     if (row.outFileExists)
         scratch.write("out.xml", "mine");
     std::string err;
-    EXPECT_EQ(run({"--export", "moodle-xml", titleFile.string(), outFile.string()}, nullptr, &err), row.status);
+    EXPECT_EQ(run({"--export", "moodle-xml", checker::utf8Of(titleFile), checker::utf8Of(outFile)}, nullptr, &err), row.status);
     EXPECT_NE(err.find(row.says), std::string::npos) << err;
     const std::set<std::string> left = row.outFileExists ? std::set<std::string>{"test", "out.xml"}
                                                          : std::set<std::string>{"test"};
@@ -359,7 +359,7 @@ TEST(TransferUsage, MissingAikenFileIsABadCall)
 {
     const TempFolder scratch;
     std::string err;
-    EXPECT_EQ(run({"--import-aiken", (scratch.path() / "none.txt").string(), (scratch.path() / "new").string()},
+    EXPECT_EQ(run({"--import-aiken", checker::utf8Of(scratch.path() / "none.txt"), checker::utf8Of(scratch.path() / "new")},
                   nullptr, &err),
               checker::BadUsage);
     EXPECT_NE(err.find("Не знайдено"), std::string::npos) << err;
