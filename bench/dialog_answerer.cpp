@@ -26,6 +26,9 @@ bool DialogAnswerer::eventFilter(QObject *watched, QEvent *event)
     if (auto *dialog = qobject_cast<QFileDialog *>(watched)) {
         QMetaObject::invokeMethod(dialog, [dialog = QPointer(dialog), path = m_titlePath] {
             if (dialog) {
+                // The dialog leaves its name line alone while that has the keyboard focus.
+                if (QWidget *focus = dialog->focusWidget())
+                    focus->clearFocus();
                 dialog->selectFile(path);
                 static_cast<QDialog *>(dialog)->accept(); // as the Open button does
             }
