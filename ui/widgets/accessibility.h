@@ -8,7 +8,8 @@ class QWidget;
 //   is a grouping of them, its caption lies under them);
 // - a bevel and a group box are groupings;
 // - a gauge and the progress bar are progress bars with a value (current, minimum, maximum);
-// - a window made straight from QWidget is a dialog or a window, as its window type says.
+// - a window made straight from QWidget is a dialog or a window, as its window type says;
+// - our push button reads as Qt's does, a long caption's name cut to AccessibleNameLength.
 // The painted widgets install it as the first of them is made, before any tool asks.
 void installAccessibility();
 

@@ -1,12 +1,12 @@
 #include "pushbutton.h"
 
-#include <QAccessibleWidget>
+#include "accessibility.h"
+
 #include <QFontMetricsF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -71,122 +71,12 @@ QString withoutLineBreaks(QString text)
     return text;
 }
 
-// The caption as Qt's push button names it to a screen reader: the first lone "&" left out,
-// "&&" read as "&".
-QString accessibleCaption(QString caption)
-{
-    for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size(); at = caption.indexOf(u'&', at)) {
-        if (caption[at + 1] != u'&') {
-            caption.remove(at, 1);
-            break;
-        }
-        at += 2;
-    }
-    return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
-// Qt's own interface for a push button, with the name of a long caption cut.
-class AccessiblePushButton : public QAccessibleWidget {
-public:
-    explicit AccessiblePushButton(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::PushButton)
-    {
-        addControllingSignal(QStringLiteral("clicked()"));
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        QString text;
-        if (t == QAccessible::Name) {
-            text = widget()->accessibleName();
-            if (text.isEmpty())
-                text = name();
-        } else if (t == QAccessible::Accelerator) {
-            text = button()->isDefault() ? QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText) : hotKey();
-        }
-        return text.isEmpty() ? QAccessibleWidget::text(t) : text;
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = button()->isCheckable();
-        state.checked = button()->isChecked();
-        state.pressed = button()->isDown();
-        state.defaultButton = button()->isDefault();
-        return state;
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (widget()->isEnabled())
-            names << (button()->isCheckable() ? toggleAction() : pressAction());
-        return names + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString &action) override
-    {
-        if (!widget()->isEnabled())
-            return;
-        if (action == pressAction())
-            button()->animateClick();
-        else if (action == toggleAction())
-            button()->toggle();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-    QStringList keyBindingsForAction(const QString &action) const override
-    {
-        if (action == pressAction())
-            return {button()->shortcut().toString()};
-        return {};
-    }
-
-private:
-    const QPushButton *button() const { return static_cast<const QPushButton *>(widget()); }
-    QPushButton *button() { return static_cast<QPushButton *>(widget()); }
-
-    QString name() const
-    {
-        const QString caption = button()->text();
-        if (caption.size() <= PushButton::AccessibleNameLength)
-            return accessibleCaption(caption);
-        qsizetype length = PushButton::AccessibleNameLength;
-        if (caption[length - 1].isHighSurrogate())
-            --length;
-        return accessibleCaption(caption.first(length)) + QChar(0x2026); // "…"
-    }
-
-    // "Alt+" and the mnemonic's character as written; nothing to look for without a mnemonic.
-    QString hotKey() const
-    {
-        if (button()->shortcut().isEmpty())
-            return {};
-        const QString caption = button()->text();
-        for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size(); at = caption.indexOf(u'&', at + 2)) {
-            if (caption[at + 1] != u'&')
-                return QKeySequence(Qt::ALT).toString(QKeySequence::NativeText) + caption[at + 1];
-        }
-        return {};
-    }
-};
-
-QAccessibleInterface *pushButtonInterface(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(PushButton::staticMetaObject.className()) && object && object->isWidgetType())
-        return new AccessiblePushButton(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 PushButton::PushButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { QAccessible::installFactory(pushButtonInterface); });
+    installAccessibility();
 }
 
 QString PushButton::shownCaption() const
