@@ -242,8 +242,11 @@ void TForm1::createOpenDialog()
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setWindowTitle(QStringLiteral("Завантаження питань тесту"));
-    // The program's own dialog on every desktop: the same look, and tests can drive it.
+#ifndef Q_OS_WIN
+    // Qt's own dialog on X11 and Wayland: the same look on every desktop, and tests can drive
+    // it. Windows users get the system's dialog they know.
     OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+#endif
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::AnyFile); // a typed name that does not exist fails at the open
     OpenDialog1->setNameFilter(QStringLiteral("Файли тестування (*.tst)"));
