@@ -1,6 +1,9 @@
 #include "teacherdialogs.h"
 #include "teacherwindow.h"
 
+#include "support/qt_path.h"
+#include "support/scratch_folder.h"
+
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
@@ -12,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -47,13 +49,6 @@ private:
     }
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -70,8 +65,7 @@ private slots:
         m_dialogs = std::make_unique<AnsweringDialogs>();
         m_window = std::make_unique<TeacherWindow>(*m_dialogs);
         m_window->show();
-        m_scratch = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_scratch->isValid());
+        m_scratch = std::make_unique<testsupport::ScratchFolder>();
     }
     void cleanup()
     {
@@ -108,7 +102,7 @@ private:
     }
     QTreeWidget *findings() { return m_window->findChild<QTreeWidget *>(); }
     QString report() { return m_window->findChild<QPlainTextEdit *>()->toPlainText(); }
-    QString scratch(const QString &name) { return m_scratch->filePath(name); }
+    QString scratch(const QString &name) { return QDir(testsupport::qtPath(m_scratch->path())).filePath(name); }
     // The window shows paths the system's way (backslashes on Windows); empty when not there.
     static QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
     void openFolder(const QString &folder)
@@ -118,16 +112,17 @@ private:
     }
     QString faultyTest()
     {
-        QDir().mkpath(scratch(QStringLiteral("faulty")));
         // A blank after the first key stops the load; key 9 only spoils question 2.
-        writeFile(scratch(QStringLiteral("faulty/t.tst")), "Test\r\n");
-        writeFile(scratch(QStringLiteral("faulty/kod.txt")), "1 \r\n9\r\n");
-        writeFile(scratch(QStringLiteral("faulty/vop.txt")), "Q1\r\nQ2\r\n");
-        writeFile(scratch(QStringLiteral("faulty/otv.txt")), "a\r\nb\r\nc\r\nd\r\ne\r\na\r\nb\r\nc\r\nd\r\ne\r\n");
+        testsupport::TestFiles files;
+        files.title = "Test\r\n";
+        files.kod = "1 \r\n9\r\n";
+        files.vop = "Q1\r\nQ2\r\n";
+        files.otv = "a\r\nb\r\nc\r\nd\r\ne\r\na\r\nb\r\nc\r\nd\r\ne\r\n";
+        m_scratch->writeTest(files, "faulty", "t.tst");
         return scratch(QStringLiteral("faulty"));
     }
 
-    std::unique_ptr<QTemporaryDir> m_scratch;
+    std::unique_ptr<testsupport::ScratchFolder> m_scratch;
     std::unique_ptr<AnsweringDialogs> m_dialogs;
     std::unique_ptr<TeacherWindow> m_window;
 };
@@ -164,9 +159,7 @@ void TeacherWindowTest::showsFaultsFirstAndWritesTheCorrectedCopy()
 
 void TeacherWindowTest::importsAnAikenFileAndShowsTheNewTest()
 {
-    writeFile(scratch(QStringLiteral("fizyka.txt")),
-              QStringLiteral("Що вимірюють у ньютонах?\nA. Масу\nB) Силу\nC. Час\nD. Довжину\nE. Тиск\nANSWER: B\n")
-                  .toUtf8());
+    m_scratch->write("fizyka.txt", "Що вимірюють у ньютонах?\nA. Масу\nB) Силу\nC. Час\nD. Довжину\nE. Тиск\nANSWER: B\n");
     for (auto *edit : m_window->findChildren<QLineEdit *>()) {
         if (edit->accessibleName() == QStringLiteral("Назва нового тесту"))
             edit->setText(QStringLiteral("Фізика"));
@@ -183,7 +176,7 @@ void TeacherWindowTest::importsAnAikenFileAndShowsTheNewTest()
 
 void TeacherWindowTest::refusedImportIsShownWithItsReason()
 {
-    writeFile(scratch(QStringLiteral("bad.txt")), "Q?\nA. a\nB. b\nANSWER: A\n");
+    m_scratch->write("bad.txt", "Q?\nA. a\nB. b\nANSWER: A\n");
     m_dialogs->answers = {scratch(QStringLiteral("bad.txt")), scratch(QStringLiteral("new"))};
     clickAndWait(QStringLiteral("Імпортувати файл Aiken"));
     QCOMPARE(m_dialogs->errors.size(), 1);
@@ -217,7 +210,7 @@ void TeacherWindowTest::exportsEachFormat()
 void TeacherWindowTest::exportOverAFileIsRefusedWithItsReason()
 {
     openFolder(QStringLiteral(KVARTOL_SAMPLE_DIR));
-    writeFile(scratch(QStringLiteral("mine.xml")), "mine");
+    m_scratch->write("mine.xml", "mine");
     m_dialogs->answers.push_back(scratch(QStringLiteral("mine.xml")));
     clickAndWait(QStringLiteral("Експортувати тест"));
     QCOMPARE(m_dialogs->errors.size(), 1);

@@ -1,7 +1,9 @@
 #include "check.h"
 
 #include "exitstatus.h"
-#include "test_folder.h"
+
+#include "support/scratch_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,8 @@ namespace {
 
 using checker::Fault;
 using checker::Finding;
-using checker::testing::Members;
-using quiz::testing::TempFolder;
+using Members = testsupport::TestFiles;
+using testsupport::ScratchFolder;
 using namespace std::string_literals;
 
 std::string repeated(const std::string &line, int count)
@@ -39,12 +41,12 @@ const FaultRow FaultRows[] = {
     {"KeyZeroInHex", [](Members &m) { m.kod = "$0\r\n1\r\n"; }, "kod.txt", 1, Fault::KeyOutOfRange, 1},
     {"KeyMissing", [](Members &m) { m.kod = "3\r\n"; }, "kod.txt", 2, Fault::KeyMissing, 1},
     {"NoKeyAtAll", [](Members &m) { m.kod = ""; }, "kod.txt", 1, Fault::KeyMissing, 1},
-    {"AnswerLinesMissing", [](Members &m) { m.otv = checker::testing::crlfLines("A", 8); }, "otv.txt", 9,
+    {"AnswerLinesMissing", [](Members &m) { m.otv = testsupport::crlfLines("A", 8); }, "otv.txt", 9,
      Fault::AnswersMissing, 1},
     {"KeyFileTooLong", [](Members &m) { m.kod = "3\r\n1\r\n2\r\n"; }, "kod.txt", 3, Fault::KeyExtra, 1},
-    {"AnswerFileTooLong", [](Members &m) { m.otv = checker::testing::crlfLines("A", 11); }, "otv.txt", 11,
+    {"AnswerFileTooLong", [](Members &m) { m.otv = testsupport::crlfLines("A", 11); }, "otv.txt", 11,
      Fault::AnswersExtra, 1},
-    {"QuestionInUtf8", [](Members &m) { m.vop = "Q1\r\n" + checker::testing::QuestionUtf8 + "2\r\n"; }, "vop.txt", 2,
+    {"QuestionInUtf8", [](Members &m) { m.vop = "Q1\r\n" + testsupport::QuestionUtf8 + "2\r\n"; }, "vop.txt", 2,
      Fault::Utf8Text, 1},
     {"TitleInUtf8", [](Members &m) { m.title = "Тест\r\n"s; }, "test.tst", 1, Fault::Utf8Text, 1},
     {"KeyFileWithByteOrderMark", [](Members &m) { m.kod = "\xEF\xBB\xBF" "3\r\n1\r\n"s; }, "kod.txt", 1,
@@ -64,14 +66,14 @@ const FaultRow FaultRows[] = {
     {"KeyNotANumber", [](Members &m) { m.kod = "3\r\n\xEE\xE4\xE8\xED\r\n"s; }, "kod.txt", 2, Fault::KeyNotANumber, 2,
      "'один' is not a valid integer value."},
     {"TextAfterCtrlZ", [](Members &m) { m.vop = "Q1\r\n\x1AQ2\r\n"s; }, "vop.txt", 2, Fault::TextAfterEndMark, 1},
-    {"CtrlZInsideALine", [](Members &m) { m.otv = checker::testing::crlfLines("A", 9) + "A\x1A\r\nA\r\n"; },
+    {"CtrlZInsideALine", [](Members &m) { m.otv = testsupport::crlfLines("A", 9) + "A\x1A\r\nA\r\n"; },
      "otv.txt", 10, Fault::TextAfterEndMark, 1},
     {"DuplicateQuestion", [](Members &m) { m.vop = "Q\r\nQ\r\n"; }, "vop.txt", 2, Fault::DuplicateQuestion, 1},
     {"EmptyQuestion",
      [](Members &m) {
          m.vop = "Q1\r\n\r\nQ3\r\n";
          m.kod = "1\r\n1\r\n1\r\n";
-         m.otv = checker::testing::crlfLines("A", 15);
+         m.otv = testsupport::crlfLines("A", 15);
      },
      "vop.txt", 2, Fault::EmptyQuestion, 2, "Порожнє питання в рядку 2 файлу vop.txt."},
     {"NoQuestions",
@@ -87,9 +89,9 @@ const FaultRow FaultRows[] = {
     {"AnswerFileMissing", [](Members &m) { m.otv.reset(); }, "otv.txt", 0, Fault::CannotRead, 2, "File not found."},
     {"FortyOneKeys", [](Members &m) { m.kod = repeated("1\r\n", 41); }, "kod.txt", 41, Fault::TooManyLines, 2,
      "Файл kod.txt містить більше 40 ключів."},
-    {"FortyOneQuestions", [](Members &m) { m.vop = checker::testing::crlfLines("Q", 41); }, "vop.txt", 41,
+    {"FortyOneQuestions", [](Members &m) { m.vop = testsupport::crlfLines("Q", 41); }, "vop.txt", 41,
      Fault::TooManyLines, 2, "Файл vop.txt містить більше 40 питань."},
-    {"TwoHundredAndOneAnswers", [](Members &m) { m.otv = checker::testing::crlfLines("A", 201); }, "otv.txt", 201,
+    {"TwoHundredAndOneAnswers", [](Members &m) { m.otv = testsupport::crlfLines("A", 201); }, "otv.txt", 201,
      Fault::TooManyLines, 2, "Файл otv.txt містить більше 200 рядків відповідей."},
 };
 
@@ -103,10 +105,10 @@ class FaultFound : public ::testing::TestWithParam<FaultRow> {};
 TEST_P(FaultFound, NamesFileLineAndFault)
 {
     const auto &row = GetParam();
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     Members members;
     row.change(members);
-    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    const auto result = checker::checkTest(scratch.writeTest(members));
 
     const auto found = std::find_if(result.findings.begin(), result.findings.end(), [&row](const Finding &f) {
         return f.file == row.file && f.line == row.line && f.fault == row.fault;
@@ -128,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, FaultFound, ::testing::ValuesIn(FaultRows),
 
 TEST(CheckTest, CleanFolderHasNoFindings)
 {
-    const TempFolder scratch;
-    const auto result = checker::checkTest(checker::testing::writeTest(scratch, {}));
+    const ScratchFolder scratch;
+    const auto result = checker::checkTest(scratch.writeTest({}));
     EXPECT_TRUE(result.findings.empty());
     EXPECT_FALSE(result.loadFailure);
     EXPECT_EQ(checker::exitStatusOf(result), checker::Clean);
@@ -139,11 +141,11 @@ TEST(CheckTest, CleanFolderHasNoFindings)
 
 TEST(CheckTest, CtrlZEndingEachFileIsHarmless)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     Members members;
     for (auto *file : {&members.title, &members.kod, &members.vop, &members.otv})
         **file += "\x1A\r\n\x1A";
-    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    const auto result = checker::checkTest(scratch.writeTest(members));
     EXPECT_TRUE(result.findings.empty()) << result.findings.size() << " findings";
     EXPECT_EQ(checker::exitStatusOf(result), checker::Clean);
 }
@@ -159,11 +161,11 @@ TEST(CheckTest, SampleTestIsClean)
 TEST(CheckTest, LoadStopsAtFirstFileInLoadOrder)
 {
     // The question file's fault comes first in the listing of files, but the keys are read first.
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     Members members;
     members.vop = "Q1\r\n\r\nQ3\r\n";
     members.kod = "1\r\nx\r\n \r\n";
-    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    const auto result = checker::checkTest(scratch.writeTest(members));
     ASSERT_NE(checker::loadStopper(result), nullptr);
     EXPECT_EQ(checker::loadStopper(result)->file, "kod.txt");
     EXPECT_EQ(checker::loadStopper(result)->line, 2);
@@ -175,10 +177,10 @@ TEST(CheckTest, LoadStopsAtFirstFileInLoadOrder)
 
 TEST(CheckTest, WholeFileInUtf8IsOneRunOfLines)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     Members members;
-    members.vop = checker::testing::crlfLines(checker::testing::QuestionUtf8, 2);
-    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    members.vop = testsupport::crlfLines(testsupport::QuestionUtf8, 2);
+    const auto result = checker::checkTest(scratch.writeTest(members));
     ASSERT_EQ(result.findings.size(), 1u);
     EXPECT_EQ(result.findings[0].fault, Fault::Utf8Text);
     EXPECT_EQ(result.findings[0].line, 1);
@@ -187,10 +189,10 @@ TEST(CheckTest, WholeFileInUtf8IsOneRunOfLines)
 
 TEST(CheckTest, LoadFailureLeavesTitleAndSecondCaptionAsShown)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     Members members;
     members.kod.reset();
-    const auto result = checker::checkTest(checker::testing::writeTest(scratch, members));
+    const auto result = checker::checkTest(scratch.writeTest(members));
     EXPECT_TRUE(result.load.titleHadLines);
     EXPECT_FALSE(result.load.questionsCounted);
     EXPECT_EQ(result.load.secondCaption, "8 \xEA\xEB\xE0\xF1");

@@ -1,7 +1,10 @@
 #include "cli.h"
 
 #include "exitstatus.h"
-#include "test_folder.h"
+#include "utf8path.h"
+
+#include "support/scratch_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,69 +13,69 @@
 
 namespace {
 
-using checker::testing::Members;
-using quiz::testing::TempFolder;
+using Members = testsupport::TestFiles;
+using testsupport::ScratchFolder;
 using Args = std::vector<std::string>;
 
 struct CallRow {
     const char *name;
     // Sets up the scratch folder and gives the arguments; "test" holds a clean test.
-    std::function<Args(const TempFolder &)> args;
+    std::function<Args(const ScratchFolder &)> args;
     int status;
     const char *out; // a piece of what stdout must hold, or nothing
     const char *err;
 };
 
-std::string in(const TempFolder &scratch, const char *name)
+std::string in(const ScratchFolder &scratch, const char *name)
 {
     return checker::utf8Of(scratch.path() / name);
 }
 
 const CallRow CallRows[] = {
-    {"NoArguments", [](const TempFolder &) { return Args{}; }, checker::BadUsage, "", "Використання:"},
-    {"Help", [](const TempFolder &) { return Args{"--help"}; }, checker::Clean, "Коди виходу", ""},
-    {"UnknownOption", [](const TempFolder &s) { return Args{in(s, "test"), "-v"}; }, checker::BadUsage, "",
+    {"NoArguments", [](const ScratchFolder &) { return Args{}; }, checker::BadUsage, "", "Використання:"},
+    {"Help", [](const ScratchFolder &) { return Args{"--help"}; }, checker::Clean, "Коди виходу", ""},
+    {"UnknownOption", [](const ScratchFolder &s) { return Args{in(s, "test"), "-v"}; }, checker::BadUsage, "",
      "Використання:"},
-    {"TwoPaths", [](const TempFolder &s) { return Args{in(s, "test"), in(s, "test")}; }, checker::BadUsage, "",
+    {"TwoPaths", [](const ScratchFolder &s) { return Args{in(s, "test"), in(s, "test")}; }, checker::BadUsage, "",
      "Використання:"},
-    {"FixWithoutFolder", [](const TempFolder &s) { return Args{in(s, "test"), "--fix"}; }, checker::BadUsage, "",
+    {"FixWithoutFolder", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix"}; }, checker::BadUsage, "",
      "Використання:"},
     {"FixTwice",
-     [](const TempFolder &s) { return Args{"--fix", in(s, "a"), in(s, "test"), "--fix", in(s, "b")}; },
+     [](const ScratchFolder &s) { return Args{"--fix", in(s, "a"), in(s, "test"), "--fix", in(s, "b")}; },
      checker::BadUsage, "", "Використання:"},
-    {"PathNotFound", [](const TempFolder &s) { return Args{in(s, "nowhere")}; }, checker::BadUsage, "",
+    {"PathNotFound", [](const ScratchFolder &s) { return Args{in(s, "nowhere")}; }, checker::BadUsage, "",
      "Не знайдено"},
     {"FolderWithoutTitleFile",
-     [](const TempFolder &s) {
-         checker::testing::writeNested(s, "bare/vop.txt", "Q\r\n");
+     [](const ScratchFolder &s) {
+         s.write("bare/vop.txt", "Q\r\n");
          return Args{in(s, "bare")};
      },
      checker::BadUsage, "", "немає файлу .tst"},
     {"FolderWithTwoTitleFiles",
-     [](const TempFolder &s) {
+     [](const ScratchFolder &s) {
          s.write("test/other.TST", "Other\r\n");
          return Args{in(s, "test")};
      },
      checker::BadUsage, "", "кілька файлів .tst (other.TST, test.tst)"},
-    {"Folder", [](const TempFolder &s) { return Args{in(s, "test")}; }, checker::Clean, "Проблем не знайдено", ""},
-    {"TitleFile", [](const TempFolder &s) { return Args{in(s, "test/test.tst")}; }, checker::Clean,
+    {"Folder", [](const ScratchFolder &s) { return Args{in(s, "test")}; }, checker::Clean, "Проблем не знайдено", ""},
+    {"TitleFile", [](const ScratchFolder &s) { return Args{in(s, "test/test.tst")}; }, checker::Clean,
      "Кількість питань: 2", ""},
-    {"FixBeforePath", [](const TempFolder &s) { return Args{"--fix", in(s, "copy"), in(s, "test")}; },
+    {"FixBeforePath", [](const ScratchFolder &s) { return Args{"--fix", in(s, "copy"), in(s, "test")}; },
      checker::Clean, "Виправлена копія", ""},
     {"Warnings",
-     [](const TempFolder &s) {
+     [](const ScratchFolder &s) {
          s.write("test/kod.txt", "3\r\n9\r\n");
          return Args{in(s, "test")};
      },
      checker::WarningsOnly, "kod.txt, рядок 2: ключ 9 не від 1 до 5", ""},
     {"LoadFails",
-     [](const TempFolder &s) {
+     [](const ScratchFolder &s) {
          s.write("test/kod.txt", "3\r\n1 \r\n");
          return Args{in(s, "test")};
      },
      checker::LoadFails, "Програма покаже повідомлення:\n    '1 ' is not a valid integer value.\n", ""},
     {"LoadFailsShowsSecondCaptionForCount",
-     [](const TempFolder &s) {
+     [](const ScratchFolder &s) {
          std::filesystem::remove(s.path() / "test/kod.txt");
          return Args{in(s, "test")};
      },
@@ -89,8 +92,8 @@ class Call : public ::testing::TestWithParam<CallRow> {};
 TEST_P(Call, GivesStatusAndSays)
 {
     const auto &row = GetParam();
-    const TempFolder scratch;
-    checker::testing::writeTest(scratch, Members{});
+    const ScratchFolder scratch;
+    scratch.writeTest(Members{});
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(checker::runChecker(row.args(scratch), out, err), row.status) << out.str() << err.str();

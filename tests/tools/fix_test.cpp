@@ -3,11 +3,16 @@
 #include "check.h"
 #include "cli.h"
 #include "exitstatus.h"
-#include "test_folder.h"
+#include "utf8path.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/loader.h"
 #include "quiz/testbank.h"
+#include "quiz/workingfolder.h"
+
+#include "support/read_back.h"
+#include "support/scratch_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +22,8 @@
 namespace {
 
 using checker::ChangeKind;
-using checker::testing::Members;
-using quiz::testing::TempFolder;
+using Members = testsupport::TestFiles;
+using testsupport::ScratchFolder;
 using namespace std::string_literals;
 
 struct FixRow {
@@ -39,24 +44,24 @@ const FixRow FixRows[] = {
      {{1, 2, ChangeKind::LineEndFromLf}, {3, 3, ChangeKind::EmptyKeyLineRemoved}}},
     {"KeysWithByteOrderMark", "kod.txt", "\xEF\xBB\xBF" "3\r\n1\r\n"s, "3\r\n1\r\n", {{1, 1, ChangeKind::Recoded}}},
     {"CrAloneAndNoBreakAtEnd", "vop.txt", "Q1\rQ2", "Q1\r\nQ2", {{1, 1, ChangeKind::LineEndFromCr}}},
-    {"QuestionsInUtf8", "vop.txt", checker::testing::crlfLines(checker::testing::QuestionUtf8, 2),
-     checker::testing::crlfLines(checker::testing::Question, 2), {{1, 2, ChangeKind::Recoded}}},
-    {"OneLineInUtf8", "vop.txt", "Q1\r\n" + checker::testing::QuestionUtf8 + "2\n",
-     "Q1\r\n" + checker::testing::Question + "2\r\n",
+    {"QuestionsInUtf8", "vop.txt", testsupport::crlfLines(testsupport::QuestionUtf8, 2),
+     testsupport::crlfLines(testsupport::Question, 2), {{1, 2, ChangeKind::Recoded}}},
+    {"OneLineInUtf8", "vop.txt", "Q1\r\n" + testsupport::QuestionUtf8 + "2\n",
+     "Q1\r\n" + testsupport::Question + "2\r\n",
      {{2, 2, ChangeKind::Recoded}, {2, 2, ChangeKind::LineEndFromLf}}},
     // What the program reads as it should stays byte for byte: blanks in questions, Windows-1251
     // that looks a little like UTF-8, and whatever follows a Ctrl-Z.
     {"BlanksInQuestionKept", "vop.txt", " Q1 \r\nQ2\t\r\n", " Q1 \r\nQ2\t\r\n", {}},
     {"Windows1251Kept", "vop.txt", "\xD0\xB3\xE2\xED\xE5\r\nQ2\r\n"s, "\xD0\xB3\xE2\xED\xE5\r\nQ2\r\n"s, {}},
-    {"AfterCtrlZKept", "otv.txt", checker::testing::crlfLines("A", 10) + "\x1A" "x\ny", 
-     checker::testing::crlfLines("A", 10) + "\x1A" "x\ny", {}},
+    {"AfterCtrlZKept", "otv.txt", testsupport::crlfLines("A", 10) + "\x1A" "x\ny", 
+     testsupport::crlfLines("A", 10) + "\x1A" "x\ny", {}},
     // Windows-1251 that is valid UTF-8 as well ("Т–34", "Сі", "РІ") is not converted.
     {"AmbiguousWindows1251Kept", "vop.txt", quiz::utf8ToCp1251("Т–34\r\nСі\r\n"),
      quiz::utf8ToCp1251("Т–34\r\nСі\r\n"), {}},
-    {"LoneRiKept", "otv.txt", checker::testing::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"),
-     checker::testing::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"), {}},
+    {"LoneRiKept", "otv.txt", testsupport::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"),
+     testsupport::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"), {}},
     {"AsciiLinesOfUtf8FileUntouched", "vop.txt", "Q1\r\nПитання 2\r\nQ3\r\n",
-     "Q1\r\n" + checker::testing::Question + "2\r\nQ3\r\n", {{2, 2, ChangeKind::Recoded}}},
+     "Q1\r\n" + testsupport::Question + "2\r\nQ3\r\n", {{2, 2, ChangeKind::Recoded}}},
 };
 
 void PrintTo(const FixRow &row, std::ostream *out)
@@ -69,15 +74,15 @@ class FixChanges : public ::testing::TestWithParam<FixRow> {};
 TEST_P(FixChanges, ChangesOnlyWhatItReports)
 {
     const auto &row = GetParam();
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, {});
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest({});
     scratch.write("test/" + row.file, row.before);
 
     const auto plan = checker::planFix(titleFile);
     ASSERT_FALSE(checker::refused(plan));
     ASSERT_EQ(plan.files.size(), 4u);
     for (const auto &file : plan.files) {
-        const auto expected = file.name == row.file ? row.after : checker::testing::fileBytes(titleFile.parent_path() / file.name);
+        const auto expected = file.name == row.file ? row.after : testsupport::fileBytes(titleFile.parent_path() / file.name);
         EXPECT_EQ(file.bytes, expected) << file.name;
     }
     std::vector<std::tuple<std::int32_t, std::int32_t, ChangeKind>> changes;
@@ -110,18 +115,18 @@ Run runChecker(const std::vector<std::string> &args)
 Members fixableMembers()
 {
     Members members;
-    members.vop = checker::testing::QuestionUtf8 + "1\n" + checker::testing::QuestionUtf8 + "2\n";
+    members.vop = testsupport::QuestionUtf8 + "1\n" + testsupport::QuestionUtf8 + "2\n";
     members.kod = "3 \r\n1\r\n\r\n";
     return members;
 }
 
 TEST(FixRoundTrip, FixedCopyChecksCleanAndLoads)
 {
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, fixableMembers());
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(fixableMembers());
     const auto source = titleFile.parent_path();
     const auto outDir = scratch.path() / "fixed";
-    const auto before = checker::testing::fileBytes(source / "vop.txt");
+    const auto before = testsupport::fileBytes(source / "vop.txt");
 
     ASSERT_EQ(checker::exitStatusOf(checker::checkTest(titleFile)), checker::LoadFails);
     const auto run = runChecker({checker::utf8Of(source), "--fix", checker::utf8Of(outDir)});
@@ -130,9 +135,9 @@ TEST(FixRoundTrip, FixedCopyChecksCleanAndLoads)
     EXPECT_NE(run.out.find("kod.txt, рядок 3: вилучено порожній рядок"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("vop.txt, рядки 1–2: перекодовано з UTF-8"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("vop.txt, рядки 1–2: кінець рядка LF замінено на CR LF"), std::string::npos) << run.out;
-    EXPECT_EQ(checker::testing::fileBytes(source / "vop.txt"), before) << "the original was changed";
+    EXPECT_EQ(testsupport::fileBytes(source / "vop.txt"), before) << "the original was changed";
 
-    const auto copy = outDir / checker::testing::TitleName;
+    const auto copy = outDir / testsupport::TitleName;
     EXPECT_EQ(checker::exitStatusOf(checker::checkTest(copy)), checker::Clean);
 
     quiz::TestBank bank;
@@ -143,16 +148,16 @@ TEST(FixRoundTrip, FixedCopyChecksCleanAndLoads)
         ASSERT_NO_THROW(quiz::loadTest(checker::utf8Of(copy), bank, counters, report));
     }
     EXPECT_EQ(bank.QuestionCount, 2);
-    EXPECT_EQ(bank.Questions[2], checker::testing::Question + "2");
+    EXPECT_EQ(bank.Questions[2], testsupport::Question + "2");
     EXPECT_EQ(bank.Keys[1], 3);
 }
 
 TEST(FixRoundTrip, CopyKeepsWhatTheFixerCannotMendAndSaysSo)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     Members members;
     members.vop = "Q\r\nQ\r\n";
-    const auto titleFile = checker::testing::writeTest(scratch, members);
+    const auto titleFile = scratch.writeTest(members);
     const auto run = runChecker({checker::utf8Of(titleFile), "--fix", checker::utf8Of(scratch.path() / "fixed")});
     EXPECT_EQ(run.status, checker::WarningsOnly);
     EXPECT_NE(run.out.find("Змін немає"), std::string::npos) << run.out;
@@ -161,62 +166,62 @@ TEST(FixRoundTrip, CopyKeepsWhatTheFixerCannotMendAndSaysSo)
 
 struct RefusalRow {
     const char *name;
-    std::function<std::filesystem::path(const TempFolder &, const std::filesystem::path &source)> outDir;
+    std::function<std::filesystem::path(const ScratchFolder &, const std::filesystem::path &source)> outDir;
     std::function<void(Members &)> change;
     const char *says;
     const char *unmadeWhy = ""; // why outDir may give nothing here, and the row is skipped
 };
 
 const RefusalRow RefusalRows[] = {
-    {"SourceFolder", [](const TempFolder &, const std::filesystem::path &source) { return source; },
+    {"SourceFolder", [](const ScratchFolder &, const std::filesystem::path &source) { return source; },
      [](Members &) {}, "це тека самого тесту"},
     {"SourceFolderByAnotherName",
-     [](const TempFolder &, const std::filesystem::path &source) { return source / ".." / "test" / "."; },
+     [](const ScratchFolder &, const std::filesystem::path &source) { return source / ".." / "test" / "."; },
      [](Members &) {}, "це тека самого тесту"},
     {"NonEmptyFolder",
-     [](const TempFolder &scratch, const std::filesystem::path &) {
-         checker::testing::writeNested(scratch, "full/note.txt", "x");
+     [](const ScratchFolder &scratch, const std::filesystem::path &) {
+         scratch.write("full/note.txt", "x");
          return scratch.path() / "full";
      },
      [](Members &) {}, "уже існує і не порожня"},
     {"AFile",
-     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x"); },
+     [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x"); },
      [](Members &) {}, "це файл, а не тека"},
     {"CharacterWithoutWindows1251Form",
-     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
+     [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
      [](Members &m) { m.vop = "Q1\r\nЧи 2 ≤ 3?\r\n"; }, "vop.txt, рядок 2, символ 6: «≤» (U+2264) не має форми"},
     // A path that names the test's folder only once a folder on the way exists.
     {"SourceFolderThroughNewFolder",
-     [](const TempFolder &, const std::filesystem::path &source) { return source / "new" / ".."; },
+     [](const ScratchFolder &, const std::filesystem::path &source) { return source / "new" / ".."; },
      [](Members &) {}, "це тека самого тесту"},
     {"SourceFolderThroughNewFolders",
-     [](const TempFolder &, const std::filesystem::path &source) { return source / "a" / "b" / ".." / ".."; },
+     [](const ScratchFolder &, const std::filesystem::path &source) { return source / "a" / "b" / ".." / ".."; },
      [](Members &) {}, "це тека самого тесту"},
     {"SourceFolderThroughLink",
-     [](const TempFolder &scratch, const std::filesystem::path &source) {
+     [](const ScratchFolder &scratch, const std::filesystem::path &source) {
          std::error_code error;
          std::filesystem::create_directory_symlink(source, scratch.path() / "link", error);
          return error ? std::filesystem::path() : scratch.path() / "link";
      },
      [](Members &) {}, "це тека самого тесту", "no folder link can be made here (Wine, or Windows without the right)"},
     {"BelowAFile",
-     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x") / "copy"; },
+     [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x") / "copy"; },
      [](Members &) {}, "частина шляху — не тека (ENOTDIR)"},
     {"NameNotUtf8",
-     []([[maybe_unused]] const TempFolder &scratch, const std::filesystem::path &) {
+     []([[maybe_unused]] const ScratchFolder &scratch, const std::filesystem::path &) {
 #ifdef _WIN32
          return std::filesystem::path();
 #else
          return scratch.path() / "\xD2\xE5\xF1\xF2";
 #endif
      },
-     [](Members &) {}, "є назва не в UTF-8", checker::testing::NoBytesNamesOnWindows},
+     [](Members &) {}, "є назва не в UTF-8", testsupport::NoBytesNamesOnWindows},
     {"StrayByteInMarkedFile",
-     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
+     [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
      [](Members &m) { m.vop = "\xEF\xBB\xBFQ1\r\nQ\xE0\r\n"s; }, "vop.txt, рядок 2, символ 2: байти 0xE0 — не символ UTF-8"},
     // UTF-8 made of Windows-1251 read as UTF-8: converting it once gives UTF-8 again.
     {"Utf8TwiceOver",
-     [](const TempFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
+     [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
      [](Members &m) { m.vop = "Q1\r\nРџСЂРёРІС–С‚\r\n"; }, "vop.txt: і перекодований у Windows-1251, текст знову"},
 };
 
@@ -230,10 +235,10 @@ class FixRefused : public ::testing::TestWithParam<RefusalRow> {};
 TEST_P(FixRefused, WritesNothingAndSaysWhy)
 {
     const auto &row = GetParam();
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     Members members;
     row.change(members);
-    const auto titleFile = checker::testing::writeTest(scratch, members);
+    const auto titleFile = scratch.writeTest(members);
     const auto source = titleFile.parent_path();
     const auto outDir = row.outDir(scratch, source);
     if (outDir.empty())
@@ -241,15 +246,15 @@ TEST_P(FixRefused, WritesNothingAndSaysWhy)
     const bool existed = std::filesystem::exists(outDir);
     const auto sourceFiles = std::distance(std::filesystem::directory_iterator(source), {});
 
-    const auto scratchEntries = checker::testing::entriesOf(scratch.path());
+    const auto scratchEntries = testsupport::entriesOf(scratch.path());
 
     const auto run = runChecker({checker::utf8Of(source), "--fix", checker::utf8Of(outDir)});
     EXPECT_EQ(run.status, checker::NotDone);
     EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
     EXPECT_EQ(std::filesystem::exists(outDir), existed);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(source), {}), sourceFiles);
-    EXPECT_EQ(checker::testing::fileBytes(source / "vop.txt"), *members.vop);
-    EXPECT_EQ(checker::testing::entriesOf(scratch.path()), scratchEntries) << "something was left behind";
+    EXPECT_EQ(testsupport::fileBytes(source / "vop.txt"), *members.vop);
+    EXPECT_EQ(testsupport::entriesOf(scratch.path()), scratchEntries) << "something was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FixRefused, ::testing::ValuesIn(RefusalRows),
@@ -257,35 +262,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, FixRefused, ::testing::ValuesIn(RefusalRows),
 
 TEST(FixCopy, WritesIntoAnExistingEmptyFolder)
 {
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, {});
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest({});
     std::filesystem::create_directories(scratch.path() / "empty");
     const auto run = runChecker({checker::utf8Of(titleFile), "--fix", checker::utf8Of(scratch.path() / "empty")});
     EXPECT_EQ(run.status, checker::Clean) << run.err;
-    EXPECT_EQ(checker::testing::fileBytes(scratch.path() / "empty" / "kod.txt"), "3\r\n1\r\n");
-    EXPECT_EQ(checker::testing::entriesOf(scratch.path()), (std::set<std::string>{"empty", "test"}));
+    EXPECT_EQ(testsupport::fileBytes(scratch.path() / "empty" / "kod.txt"), "3\r\n1\r\n");
+    EXPECT_EQ(testsupport::entriesOf(scratch.path()), (std::set<std::string>{"empty", "test"}));
 }
 
 TEST(FixCopy, MakesTheFoldersOnTheWayAndLeavesNothingHidden)
 {
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, {});
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest({});
     const auto outDir = scratch.path() / "a" / "b" / "copy";
     const auto run = runChecker({checker::utf8Of(titleFile), "--fix", checker::utf8Of(outDir)});
     EXPECT_EQ(run.status, checker::Clean) << run.err;
-    EXPECT_EQ(checker::testing::entriesOf(outDir),
+    EXPECT_EQ(testsupport::entriesOf(outDir),
               (std::set<std::string>{"kod.txt", "otv.txt", "test.tst", "vop.txt"}));
-    EXPECT_EQ(checker::testing::entriesOf(outDir.parent_path()), (std::set<std::string>{"copy"}));
+    EXPECT_EQ(testsupport::entriesOf(outDir.parent_path()), (std::set<std::string>{"copy"}));
 }
 
 // A folder unpacked from a Windows archive: its name and the title file's are Windows-1251.
 TEST(FixCopy, GivesTheTitleFileAUtf8Name)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << checker::testing::NoBytesNamesOnWindows;
+    GTEST_SKIP() << testsupport::NoBytesNamesOnWindows;
 #endif
-    const TempFolder scratch;
-    const auto written = checker::testing::writeTest(scratch, {}, "\xD2\xE5\xF1\xF2");
+    const ScratchFolder scratch;
+    const auto written = scratch.writeTest({}, "\xD2\xE5\xF1\xF2");
     const auto titleFile = written.parent_path() / "\xF2\xE5\xF1\xF2.tst";
     std::filesystem::rename(written, titleFile);
     ASSERT_EQ(checker::exitStatusOf(checker::checkTest(titleFile)), checker::WarningsOnly);
@@ -295,7 +300,7 @@ TEST(FixCopy, GivesTheTitleFileAUtf8Name)
     EXPECT_EQ(run.status, checker::Clean) << run.out << run.err;
     EXPECT_NE(run.out.find("\\xF2\\xE5\\xF1\\xF2.tst: назву не в UTF-8 замінено на «тест.tst»"), std::string::npos)
         << run.out;
-    EXPECT_EQ(checker::testing::entriesOf(outDir),
+    EXPECT_EQ(testsupport::entriesOf(outDir),
               (std::set<std::string>{"kod.txt", "otv.txt", "тест.tst", "vop.txt"}));
 }
 

@@ -1,8 +1,12 @@
 #include "cli.h"
 
-#include "child_process.h"
 #include "exitstatus.h"
-#include "test_folder.h"
+#include "utf8path.h"
+
+#include "support/child_process.h"
+#include "support/read_back.h"
+#include "support/scratch_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +21,14 @@
 
 namespace {
 
-using checker::testing::Members;
-using quiz::testing::TempFolder;
+using Members = testsupport::TestFiles;
+using testsupport::ScratchFolder;
 
 // A question line too long for a 64 KiB disk.
 Members withLongQuestion()
 {
     Members members;
-    members.vop = std::string(200 * 1024, 'Q') + "\r\n" + checker::testing::Question + "2\r\n";
+    members.vop = std::string(200 * 1024, 'Q') + "\r\n" + testsupport::Question + "2\r\n";
     return members;
 }
 
@@ -86,8 +90,8 @@ class FixOntoDisk : public ::testing::TestWithParam<DiskRow> {};
 TEST_P(FixOntoDisk, LeavesNothingAndSaysWhy)
 {
     const auto &row = GetParam();
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, withLongQuestion());
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(withLongQuestion());
     const SmallDisk disk(scratch.path() / "disk", row.flags, row.options);
     if (!disk.mounted())
         GTEST_SKIP() << "no small tmpfs can be mounted here (" << disk.whyNot()
@@ -96,7 +100,7 @@ TEST_P(FixOntoDisk, LeavesNothingAndSaysWhy)
     std::string err;
     EXPECT_EQ(fixInto(titleFile, scratch.path() / "disk" / "a" / "b" / "copy", err), checker::NotDone);
     EXPECT_NE(err.find(row.says), std::string::npos) << err;
-    EXPECT_EQ(checker::testing::entriesOf(scratch.path() / "disk"), std::set<std::string>{});
+    EXPECT_EQ(testsupport::entriesOf(scratch.path() / "disk"), std::set<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FixOntoDisk, ::testing::ValuesIn(DiskRows),
@@ -104,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, FixOntoDisk, ::testing::ValuesIn(DiskRows),
 
 TEST(FixUnderFileSizeLimit, LeavesNothingAndSaysWhy)
 {
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, withLongQuestion());
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(withLongQuestion());
     const auto outDir = scratch.path() / "copy";
-    const auto run = checker::testing::inChild([&](std::string &said) {
+    const auto run = testsupport::inChild([&](std::string &said) {
         std::signal(SIGXFSZ, SIG_IGN); // as kvartol-check's main does
         const rlimit limit{4096, 4096};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
@@ -116,7 +120,7 @@ TEST(FixUnderFileSizeLimit, LeavesNothingAndSaysWhy)
     });
     EXPECT_EQ(run.status, checker::NotDone);
     EXPECT_NE(run.said.find("«" + checker::utf8Of(outDir / "vop.txt") + "»: файл завеликий"), std::string::npos) << run.said;
-    EXPECT_EQ(checker::testing::entriesOf(scratch.path()), std::set<std::string>{"test"});
+    EXPECT_EQ(testsupport::entriesOf(scratch.path()), std::set<std::string>{"test"});
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "cli.h"
 
-#include "child_process.h"
 #include "exitstatus.h"
-#include "memory_limit.h"
-#include "test_folder.h"
+#include "utf8path.h"
+
+#include "support/child_process.h"
+#include "support/memory_limit.h"
+#include "support/scratch_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +18,8 @@
 
 namespace {
 
-using checker::testing::Members;
-using quiz::testing::TempFolder;
+using Members = testsupport::TestFiles;
+using testsupport::ScratchFolder;
 
 constexpr std::size_t MiB = 1u << 20;
 
@@ -64,20 +67,20 @@ class CheckerMemory : public ::testing::TestWithParam<MemberRow> {};
 // A string for each of millions of empty lines took 25 times the file's size.
 TEST_P(CheckerMemory, FileOfEmptyLinesCostsAtMostTwiceItsSize)
 {
-    if (quiz::testing::AddressSanitized)
+    if (testsupport::AddressSanitized)
         GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: peaks say nothing here";
     const auto &row = GetParam();
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, Members{});
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(Members{});
     constexpr std::size_t Size = 32 * MiB;
     fill(titleFile.parent_path() / row.file, "\r\n", Size);
 
-    const auto run = checker::testing::inChild([&](std::string &said) {
-        const long before = checker::testing::peakResidentKiB();
+    const auto run = testsupport::inChild([&](std::string &said) {
+        const long before = testsupport::peakResidentKiB();
         std::ostringstream out;
         std::ostringstream err;
         const int status = checker::runChecker(withFix(titleFile.parent_path(), row.fix), out, err);
-        said = std::to_string(checker::testing::peakResidentKiB() - before) + " " + err.str();
+        said = std::to_string(testsupport::peakResidentKiB() - before) + " " + err.str();
         return status == checker::BadUsage ? 100 : 0;
     });
     ASSERT_EQ(run.status, 0) << run.said;
@@ -94,11 +97,11 @@ class CheckerOutOfMemory : public ::testing::TestWithParam<MemberRow> {};
 // the status of a copy that could not be written.
 TEST_P(CheckerOutOfMemory, NamesTheFileWithStatus2)
 {
-    if (quiz::testing::AddressSanitized)
+    if (testsupport::AddressSanitized)
         GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
     const auto &row = GetParam();
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, Members{});
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(Members{});
     const auto big = titleFile.parent_path() / row.file;
     // 256 MiB that take no disk: one line of NULs.
     const int fd = ::open(big.c_str(), O_WRONLY | O_TRUNC);
@@ -106,10 +109,10 @@ TEST_P(CheckerOutOfMemory, NamesTheFileWithStatus2)
     ASSERT_EQ(::ftruncate(fd, 256 * MiB), 0);
     ::close(fd);
 
-    const auto run = checker::testing::inChild([&](std::string &said) {
+    const auto run = testsupport::inChild([&](std::string &said) {
         std::ostringstream out;
         std::ostringstream err;
-        if (!quiz::testing::limitAddressSpace(64 * MiB))
+        if (!testsupport::limitAddressSpace(64 * MiB))
             return 100;
         const int status = checker::runChecker(withFix(titleFile.parent_path(), row.fix), out, err);
         said = out.str() + err.str();

@@ -2,7 +2,11 @@
 
 #include "cli.h"
 #include "exitstatus.h"
-#include "test_folder.h"
+#include "utf8path.h"
+
+#include "support/read_back.h"
+#include "support/scratch_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +17,8 @@
 namespace {
 
 using checker::Fault;
-using checker::testing::Members;
-using quiz::testing::TempFolder;
+using Members = testsupport::TestFiles;
+using testsupport::ScratchFolder;
 
 // Names as a Windows archive unpacked as it is leaves them: Windows-1251 bytes.
 const std::string FolderInWindows1251 = "\xD2\xE5\xF1\xF2";         // "Тест"
@@ -54,10 +58,10 @@ TEST_P(Names, NotUtf8IsToldWithAdvice)
     const auto &row = GetParam();
 #ifdef _WIN32
     if (!row.faults.empty())
-        GTEST_SKIP() << checker::testing::NoBytesNamesOnWindows;
+        GTEST_SKIP() << testsupport::NoBytesNamesOnWindows;
 #endif
-    const TempFolder scratch;
-    const auto written = checker::testing::writeTest(scratch, Members{}, row.outer + "/" + row.folder);
+    const ScratchFolder scratch;
+    const auto written = scratch.writeTest(Members{}, row.outer + "/" + row.folder);
     const auto titleFile = written.parent_path() / checker::pathFromUtf8(row.title);
     std::filesystem::rename(written, titleFile);
 
@@ -87,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Names, ::testing::ValuesIn(NameRows),
 // system (on Windows a path built from a plain string would be read in the ANSI code page).
 TEST(CyrillicPath, IsCheckedFixedExportedAndImportedInto)
 {
-    const TempFolder scratch;
-    const auto written = checker::testing::writeTest(scratch, Members{}, "Тести з історії/Тест 1");
+    const ScratchFolder scratch;
+    const auto written = scratch.writeTest(Members{}, "Тести з історії/Тест 1");
     const auto titleFile = written.parent_path() / checker::pathFromUtf8("тест.tst");
     std::filesystem::rename(written, titleFile);
     const auto lessons = titleFile.parent_path().parent_path();
@@ -108,7 +112,7 @@ TEST(CyrillicPath, IsCheckedFixedExportedAndImportedInto)
     EXPECT_EQ(run({checker::utf8Of(titleFile.parent_path()), "--fix", checker::utf8Of(copy)}, said), checker::Clean)
         << said;
     EXPECT_NE(said.find("Виправлена копія: " + checker::utf8Of(copy)), std::string::npos) << said;
-    EXPECT_EQ(checker::testing::entriesOf(copy), (std::set<std::string>{"kod.txt", "otv.txt", "тест.tst", "vop.txt"}));
+    EXPECT_EQ(testsupport::entriesOf(copy), (std::set<std::string>{"kod.txt", "otv.txt", "тест.tst", "vop.txt"}));
 
     const auto exported = lessons / checker::pathFromUtf8("тест для Moodle.txt");
     EXPECT_EQ(run({"--export", "aiken", checker::utf8Of(titleFile), checker::utf8Of(exported)}, said), checker::Clean)
@@ -118,7 +122,7 @@ TEST(CyrillicPath, IsCheckedFixedExportedAndImportedInto)
     const auto imported = lessons / checker::pathFromUtf8("З Moodle");
     EXPECT_EQ(run({"--import-aiken", checker::utf8Of(exported), checker::utf8Of(imported)}, said), checker::Clean)
         << said;
-    EXPECT_EQ(checker::testing::entriesOf(imported),
+    EXPECT_EQ(testsupport::entriesOf(imported),
               (std::set<std::string>{"kod.txt", "otv.txt", "тест для Moodle.tst", "vop.txt"}));
 }
 

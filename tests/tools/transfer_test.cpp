@@ -2,14 +2,18 @@
 #include "aikenimport.h"
 #include "cli.h"
 #include "exitstatus.h"
-#include "test_folder.h"
 #include "testexport.h"
+#include "utf8path.h"
 #include "xml_outline.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/error.h"
 #include "quiz/loader.h"
 #include "quiz/workingfolder.h"
+
+#include "support/read_back.h"
+#include "support/scratch_folder.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +22,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using checker::testing::entriesOf;
-using checker::testing::fileBytes;
-using checker::testing::Members;
-using quiz::testing::TempFolder;
+using testsupport::entriesOf;
+using testsupport::fileBytes;
+using Members = testsupport::TestFiles;
+using testsupport::ScratchFolder;
 
 const std::string Aiken = "Що означає «&»?\r\n"
                           "A. Знак && кома\r\n"
@@ -59,7 +63,7 @@ quiz::TestBank loaded(const fs::path &titleFile)
 TEST(ImportAiken, MakesAFolderTheProgramLoadsAndTheCheckerPasses)
 {
     for (const bool cp1251 : {false, true}) {
-        const TempFolder scratch;
+        const ScratchFolder scratch;
         const auto file = scratch.write("fizyka.txt", cp1251 ? quiz::utf8ToCp1251(Aiken) : Aiken);
         std::string out;
         ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")}, &out), checker::Clean)
@@ -82,7 +86,7 @@ TEST(ImportAiken, MakesAFolderTheProgramLoadsAndTheCheckerPasses)
 
 TEST(ImportAiken, TitleAndCaptionFromOptions)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     const auto file = scratch.write("a.txt", Aiken);
     ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new"), "--title", "Фізика & хімія",
                    "--caption", "8 клас"}),
@@ -118,7 +122,7 @@ class ImportRefused : public ::testing::TestWithParam<RefusalRow> {};
 TEST_P(ImportRefused, WritesNothingAndSaysWhere)
 {
     const auto &row = GetParam();
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     const auto file = scratch.write("bad.txt", row.aiken);
     if (row.outDirExists)
         fs::create_directory(scratch.path() / "new");
@@ -140,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ImportRefused, ::testing::ValuesIn(RefusalRows),
 
 TEST(RoundTrip, AikenToFolderAndBackGivesTheSameFile)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     const auto file = scratch.write("test.txt", Aiken);
     ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")}), checker::Clean);
     const auto back = scratch.path() / "back.txt";
@@ -160,7 +164,7 @@ TEST(RoundTrip, AikenToFolderAndBackGivesTheSameFile)
 
 TEST(RoundTrip, SampleToMoodleXmlHoldsTwelveQuestionsOneRightAnswerEach)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     const auto xml = scratch.path() / "h.xml";
     ASSERT_EQ(run({"--export", "moodle-xml", KVARTOL_SAMPLE_DIR, checker::utf8Of(xml)}), checker::Clean);
     const auto outline = xmlOutline(fileBytes(xml));
@@ -186,7 +190,7 @@ TEST(RoundTrip, SampleToMoodleXmlHoldsTwelveQuestionsOneRightAnswerEach)
 
 TEST(RoundTrip, SampleToGiftAndAikenKeepsTheOrder)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     for (const char *format : {"gift", "aiken"}) {
         const auto file = scratch.path() / format;
         ASSERT_EQ(run({"--export", format, KVARTOL_SAMPLE_DIR, checker::utf8Of(file)}), checker::Clean) << format;
@@ -214,12 +218,12 @@ Members with(std::string kod, std::string vop, std::string otv)
     return m;
 }
 
-const std::string TenChoices = checker::testing::crlfLines("A", 10);
+const std::string TenChoices = testsupport::crlfLines("A", 10);
 
 const LeftOutRow LeftOutRows[] = {
-    {"KeyOutOfRange", "gift", with("9\r\n1\r\n", checker::testing::crlfLines("Q", 2), TenChoices),
+    {"KeyOutOfRange", "gift", with("9\r\n1\r\n", testsupport::crlfLines("Q", 2), TenChoices),
      {checker::LeftOut::Kind::KeyOutOfRange}},
-    {"EmptyChoice", "moodle-xml", with("3\r\n1\r\n", checker::testing::crlfLines("Q", 2), "A\r\n\r\nA\r\nA\r\nA\r\n" + TenChoices.substr(0, 20)),
+    {"EmptyChoice", "moodle-xml", with("3\r\n1\r\n", testsupport::crlfLines("Q", 2), "A\r\n\r\nA\r\nA\r\nA\r\n" + TenChoices.substr(0, 20)),
      {checker::LeftOut::Kind::EmptyChoice}},
     {"LineFeedInQuestion", "moodle-xml", with("3\r\n1\r\n", "Q\n1\r\nQ2\r\n", TenChoices),
      {checker::LeftOut::Kind::ControlCharacter}},
@@ -238,8 +242,8 @@ class ExportLeavesOut : public ::testing::TestWithParam<LeftOutRow> {};
 TEST_P(ExportLeavesOut, TheFirstQuestionAndSaysSo)
 {
     const auto &row = GetParam();
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, row.members);
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(row.members);
     const auto outcome = checker::exportTest(titleFile, *checker::exportFormatNamed(row.format), scratch.path() / "out");
     std::vector<checker::LeftOut::Kind> kinds;
     for (const auto &l : outcome.leftOut) {
@@ -257,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExportLeavesOut, ::testing::ValuesIn(LeftOutRows)
 
 TEST(Export, TextAfterEndMarkIsToldAsNotExported)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     Members members;
     members.vop = *members.vop + "\x1A" + "Q3\r\n";
-    const auto titleFile = checker::testing::writeTest(scratch, members);
+    const auto titleFile = scratch.writeTest(members);
     std::string out;
     EXPECT_EQ(run({"--export", "gift", checker::utf8Of(titleFile), checker::utf8Of(scratch.path() / "out")}, &out),
               checker::WarningsOnly);
@@ -278,7 +282,7 @@ struct ExportRefusalRow {
 Members utf8Questions()
 {
     Members m;
-    m.vop = checker::testing::crlfLines(checker::testing::QuestionUtf8, 2);
+    m.vop = testsupport::crlfLines(testsupport::QuestionUtf8, 2);
     return m;
 }
 
@@ -305,8 +309,8 @@ class ExportRefused : public ::testing::TestWithParam<ExportRefusalRow> {};
 TEST_P(ExportRefused, WritesNothing)
 {
     const auto &row = GetParam();
-    const TempFolder scratch;
-    const auto titleFile = checker::testing::writeTest(scratch, row.members);
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(row.members);
     const auto outFile = scratch.path() / "out.xml";
     if (row.outFileExists)
         scratch.write("out.xml", "mine");
@@ -357,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TransferUsage, ::testing::ValuesIn(UsageRows),
 
 TEST(TransferUsage, MissingAikenFileIsABadCall)
 {
-    const TempFolder scratch;
+    const ScratchFolder scratch;
     std::string err;
     EXPECT_EQ(run({"--import-aiken", checker::utf8Of(scratch.path() / "none.txt"), checker::utf8Of(scratch.path() / "new")},
                   nullptr, &err),

@@ -1,8 +1,8 @@
 #include "utf8text.h"
 
-#include "printing.h"
-
 #include "quiz/cp1251.h"
+
+#include "support/escaped_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST_P(IsUtf8File, WeighsTheWholeFile)
 {
     const auto &row = GetParam();
     const auto bytes = row.saved == Saved::InWindows1251 ? quiz::utf8ToCp1251(row.text) : row.text;
-    EXPECT_EQ(checker::isUtf8File(bytes), row.utf8) << quiz::testing::escaped(bytes);
+    EXPECT_EQ(checker::isUtf8File(bytes), row.utf8) << testsupport::escaped(bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, IsUtf8File, ::testing::ValuesIn(FileRows),
@@ -97,7 +97,7 @@ const LineRow LineRows[] = {
 
 void PrintTo(const LineRow &row, std::ostream *out)
 {
-    *out << quiz::testing::escaped(row.line) << (row.firstLine ? " on line 1" : "");
+    *out << testsupport::escaped(row.line) << (row.firstLine ? " on line 1" : "");
 }
 
 class LineNeedsRecoding : public ::testing::TestWithParam<LineRow> {};
@@ -131,7 +131,7 @@ const RecodeRow RecodeRows[] = {
 
 void PrintTo(const RecodeRow &row, std::ostream *out)
 {
-    *out << quiz::testing::escaped(row.utf8) << (row.firstLine ? " on line 1" : "");
+    *out << testsupport::escaped(row.utf8) << (row.firstLine ? " on line 1" : "");
 }
 
 class RecodeToCp1251 : public ::testing::TestWithParam<RecodeRow> {};

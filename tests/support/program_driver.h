@@ -1,17 +1,18 @@
 #pragma once
 
+#include "support/dialog_answerer.h"
+#include "support/scratch_folder.h"
+#include "support/test_files.h"
+
 #include <QDir>
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 #include <string>
-#include <vector>
 
-// A test folder written as a teacher's editor would: Windows-1251 bytes, CRLF line ends.
+// A test folder described by its lines of text, written as a teacher's editor would:
+// Windows-1251 bytes, CR LF line ends.
 struct TestFolder {
     QStringList title{QStringLiteral("Тест"), QStringLiteral("клас")};
     QStringList questions;
@@ -23,14 +24,8 @@ struct TestFolder {
 
     // n questions "Питання k", choices "Відповідь k.j", every key key.
     static TestFolder simple(int n, int key = 1);
-};
 
-// One error box as the pupil saw it.
-struct SeenBox {
-    QString caption;
-    QString text;
-    bool critical = false;
-    int buttons = 0;
+    testsupport::TestFiles files() const;
 };
 
 // How a whole run of the program ended.
@@ -40,16 +35,15 @@ struct ProgramEnd {
     bool endedItself = false; // the event loop stopped without the test's watchdog
 };
 
-// Answers the open dialog and every error box from a timer, the way a pupil would click them,
-// and starts and ends the program's windows around each test.
-class ProgramDriver : public QObject {
-    Q_OBJECT
+// The window tests' driver: answers the open dialog and every error box as a pupil would click
+// them, and starts and ends the program's windows around each test, in a scratch folder.
+class ProgramDriver : public DialogAnswerer {
 public:
     ProgramDriver();
     ~ProgramDriver() override;
 
     QString write(const TestFolder &folder, const QString &titleName = QStringLiteral("test.tst"));
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString path(const QString &name) const;
 
     // Creates the windows, choosing titlePath in the dialog (empty: cancel it).
     void start(const QString &titlePath);
@@ -64,21 +58,10 @@ public:
     // The desktop every window test runs on, as the program prepares it.
     static void prepareTestDesktop();
 
-    QString chosenFile;
-    // Called when the open dialog is up, right before chosenFile is chosen in it.
-    std::function<void()> beforeChoosing;
-    std::vector<SeenBox> boxes;
-    int dialogsSeen = 0;
-
 private:
-    void answerModal();
-
-    QTemporaryDir m_dir;
+    testsupport::ScratchFolder m_dir;
     QString m_startDir = QDir::currentPath();
-    QTimer m_poll;
 };
-
-void writeBytes(const QString &path, const std::string &bytes);
 
 class QWidget;
 // Form1, Form2 or Form3 by that name.

@@ -1,4 +1,6 @@
-#include "program_driver.h"
+#include "support/program_driver.h"
+
+#include "support/qt_path.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -8,12 +10,11 @@
 
 #include "quiz/cp1251.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 TestFolder TestFolder::simple(int n, int key)
 {
@@ -27,12 +28,17 @@ TestFolder TestFolder::simple(int n, int key)
     return folder;
 }
 
-void writeBytes(const QString &path, const std::string &bytes)
+testsupport::TestFiles TestFolder::files() const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write fixture %s", qPrintable(path));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    const auto lines = [](bool written, const QStringList &text) {
+        return written ? std::optional(cp1251Lines(text)) : std::nullopt;
+    };
+    testsupport::TestFiles files;
+    files.title = cp1251Lines(title);
+    files.kod = lines(writeKeys, keys);
+    files.vop = lines(writeQuestions, questions);
+    files.otv = lines(writeAnswers, answers);
+    return files;
 }
 
 std::string cp1251Lines(const QStringList &lines)
@@ -43,12 +49,7 @@ std::string cp1251Lines(const QStringList &lines)
     return bytes;
 }
 
-ProgramDriver::ProgramDriver()
-{
-    m_poll.setInterval(10);
-    connect(&m_poll, &QTimer::timeout, this, &ProgramDriver::answerModal);
-    m_poll.start();
-}
+ProgramDriver::ProgramDriver() = default;
 
 ProgramDriver::~ProgramDriver()
 {
@@ -56,15 +57,14 @@ ProgramDriver::~ProgramDriver()
     QDir::setCurrent(m_startDir);
 }
 
+QString ProgramDriver::path(const QString &name) const
+{
+    return QDir(testsupport::qtPath(m_dir.path())).filePath(name);
+}
+
 QString ProgramDriver::write(const TestFolder &folder, const QString &titleName)
 {
-    writeBytes(path(titleName), cp1251Lines(folder.title));
-    if (folder.writeKeys)
-        writeBytes(path(QStringLiteral("kod.txt")), cp1251Lines(folder.keys));
-    if (folder.writeQuestions)
-        writeBytes(path(QStringLiteral("vop.txt")), cp1251Lines(folder.questions));
-    if (folder.writeAnswers)
-        writeBytes(path(QStringLiteral("otv.txt")), cp1251Lines(folder.answers));
+    testsupport::writeTestFolder(m_dir.path(), folder.files(), titleName.toStdString());
     return path(titleName);
 }
 
@@ -96,30 +96,6 @@ void ProgramDriver::stop()
 {
     destroyWindows();
     QDir::setCurrent(m_startDir);
-}
-
-void ProgramDriver::answerModal()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-        ++dialogsSeen;
-        if (chosenFile.isEmpty()) {
-            dialog->reject();
-        } else {
-            if (beforeChoosing)
-                beforeChoosing();
-            // The dialog leaves its name line as it is while that has the keyboard focus, which
-            // it may have by now.
-            if (QWidget *focus = dialog->focusWidget())
-                focus->clearFocus();
-            dialog->selectFile(chosenFile);
-            static_cast<QDialog *>(dialog)->accept(); // as the Open button does
-        }
-    } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        boxes.push_back({box->windowTitle(), box->text(), box->icon() == QMessageBox::Critical,
-                         static_cast<int>(box->buttons().size())});
-        box->button(QMessageBox::Ok)->click();
-    }
 }
 
 ProgramEnd ProgramDriver::runToEnd(const QString &titlePath, const std::function<void()> &pupil)

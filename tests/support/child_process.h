@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace checker::testing {
+namespace testsupport {
 
 struct ChildRun {
     int status = -1; // the exit status, or 128 + the signal that ended the child
@@ -55,4 +55,4 @@ inline long peakResidentKiB()
     return usage.ru_maxrss;
 }
 
-} // namespace checker::testing
+} // namespace testsupport

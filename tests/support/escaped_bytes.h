@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quiz::testing {
+namespace testsupport {
 
 inline std::string escaped(std::string_view bytes)
 {
@@ -28,4 +28,4 @@ inline std::string escaped(std::string_view bytes)
     return out + "\"";
 }
 
-} // namespace quiz::testing
+} // namespace testsupport

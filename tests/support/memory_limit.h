@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace quiz::testing {
+namespace testsupport {
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -42,4 +42,4 @@ inline bool limitAddressSpace(std::size_t headroom)
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
-} // namespace quiz::testing
+} // namespace testsupport
