@@ -1,7 +1,7 @@
 // quiz::toInteger against a reference of the key-line rule written apart from it.
 #include "invariant.h"
 
-#include "quiz/textfile.h"
+#include "quiz/tointeger.h"
 
 #include <cstddef>
 #include <cstdint>

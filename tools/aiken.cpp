@@ -1,5 +1,6 @@
 #include "aiken.h"
 
+#include "blanks.h"
 #include "linebreaks.h"
 
 #include "quiz/cp1251.h"
@@ -16,14 +17,6 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view AnswerMark = "ANSWER:";
 constexpr std::size_t MostProblems = 30; // past that a teacher has the wrong file
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 bool isBlank(char c)
 {
@@ -64,7 +57,7 @@ bool startsAsAnswer(std::string_view line)
             return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
         }))
         return false;
-    const auto rest = trimmed(line.substr(Word.size()));
+    const auto rest = withoutBlanks(line.substr(Word.size()));
     return rest.starts_with(':');
 }
 
@@ -121,7 +114,7 @@ private:
 
     void take(std::string_view raw)
     {
-        const auto line = trimmed(raw);
+        const auto line = withoutBlanks(raw);
         if (line.empty())
             return;
         if (const auto uncodable = firstUncodable(raw)) {
@@ -131,7 +124,7 @@ private:
         if (startsAsAnswer(line))
             answer(line);
         else if (const auto letter = choiceLetter(line))
-            choice(*letter, trimmed(line.substr(2)));
+            choice(*letter, withoutBlanks(line.substr(2)));
         else if (const auto cyrillic = cyrillicLetter(line); cyrillic && draft_) {
             problem(line_, Kind::CyrillicLetter, *cyrillic);
             draft_->choices.emplace_back(); // still a choice, so the next letters are judged in place
@@ -149,7 +142,7 @@ private:
         if (!line.starts_with(AnswerMark)) {
             problem(line_, Kind::AnswerMisspelt, std::string(line));
         } else {
-            const auto given = trimmed(line.substr(AnswerMark.size()));
+            const auto given = withoutBlanks(line.substr(AnswerMark.size()));
             const auto count = static_cast<int>(draft_->choices.size());
             if (given.size() != 1 || given[0] < 'A' || given[0] >= 'A' + std::min(count, quiz::ChoicesPerQuestion))
                 problem(line_, Kind::UnknownAnswer, std::string(given));
@@ -215,7 +208,7 @@ AikenRead readAiken(std::string_view bytes)
 
 bool looksLikeAikenChoice(std::string_view text)
 {
-    const auto line = trimmed(text);
+    const auto line = withoutBlanks(text);
     return choiceLetter(line).has_value() || startsAsAnswer(line);
 }
 

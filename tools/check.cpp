@@ -1,5 +1,6 @@
 #include "check.h"
 
+#include "blanks.h"
 #include "exitstatus.h"
 #include "lineruns.h"
 #include "outofmemory.h"
@@ -10,6 +11,7 @@
 #include "quiz/error.h"
 #include "quiz/testbank.h"
 #include "quiz/textfile.h"
+#include "quiz/tointeger.h"
 #include "quiz/workingfolder.h"
 
 #include <algorithm>
@@ -86,14 +88,6 @@ void checkText(std::string_view bytes, FileFindings &out)
         out.add(mark, Fault::TextAfterEndMark);
 }
 
-std::string_view trimmedBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // How many lines a file has, and up to which one they matter: the last line with more than
 // blanks in it (keys), or the last non-empty one (questions: the loader drops the empty ones
 // at the end).
@@ -116,7 +110,7 @@ Extent extentOf(std::string_view bytes, Counts counts)
 
 Extent keyExtent(std::string_view bytes)
 {
-    return extentOf(bytes, [](std::string_view line) { return !trimmedBlanks(line).empty(); });
+    return extentOf(bytes, [](std::string_view line) { return !withoutBlanks(line).empty(); });
 }
 
 // Keys as the loader converts them, in its order: the line limit first, then the number.
@@ -136,7 +130,7 @@ void checkKeys(std::string_view bytes, const Extent &extent, FileFindings &out)
                 out.add(n, Fault::KeyOutOfRange, {}, *key);
             continue;
         }
-        const auto bare = trimmedBlanks(line);
+        const auto bare = withoutBlanks(line);
         if (bare.empty())
             out.add(n, n > extent.filled ? Fault::KeyEmptyAtEnd : Fault::KeyEmpty);
         else if (quiz::toInteger(bare))

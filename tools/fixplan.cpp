@@ -1,5 +1,6 @@
 #include "fixplan.h"
 
+#include "blanks.h"
 #include "lineruns.h"
 #include "linebreaks.h"
 #include "outofmemory.h"
@@ -30,14 +31,6 @@ std::string copyNameOf(const std::string &titleFileName)
 }
 
 namespace {
-
-std::string_view withoutBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // A file is rewritten line by line into its copy, so a file of millions of lines costs its
 // bytes and the copy's, not a string for each line.

@@ -7,14 +7,23 @@
 #include "report.h"
 #include "utf8path.h"
 
+#include <string_view>
+
 namespace checker {
+
+namespace {
+
+constexpr std::string_view FixNotWritten = "Виправлену копію не записано:";
+constexpr std::string_view CopyCheckHeading = "Перевірка копії:";
+
+} // namespace
 
 int fixTest(const std::filesystem::path &titleFile, const std::filesystem::path &outDir, std::ostream &out,
             std::ostream &err, std::optional<CheckResult> *copyCheck)
 {
     const auto plan = planFix(titleFile);
     if (refused(plan)) {
-        err << messages::fixNotWritten() << '\n';
+        err << FixNotWritten << '\n';
         if (plan.titleUnreadable)
             err << "  " << messages::titleUnreadable(*plan.titleUnreadable) << '\n';
         for (const auto &at : plan.uncodable)
@@ -26,11 +35,11 @@ int fixTest(const std::filesystem::path &titleFile, const std::filesystem::path 
     const auto sourceFolder = std::filesystem::absolute(titleFile).parent_path();
     const auto outcome = writeFixedCopy(plan, sourceFolder, outDir);
     if (outcome.refusal != CopyOutcome::Refusal::None) {
-        err << messages::fixNotWritten() << "\n  " << messages::copyRefused(outcome, outDir) << '\n';
+        err << FixNotWritten << "\n  " << messages::copyRefused(outcome, outDir) << '\n';
         return NotDone;
     }
     printChanges(out, plan, outDir);
-    out << messages::copyCheckHeading() << '\n';
+    out << CopyCheckHeading << '\n';
     auto copy = checkTest(outcome.target / pathFromUtf8(plan.files.front().name));
     printCheck(out, copy);
     const int status = exitStatusOf(copy);

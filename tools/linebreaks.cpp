@@ -1,10 +1,12 @@
 #include "linebreaks.h"
 
+#include "quiz/textfile.h"
+
 namespace checker {
 
 EditorLineReader::EditorLineReader(std::string_view bytes) : bytes_(bytes)
 {
-    if (const auto stop = bytes_.find('\x1A'); stop != std::string_view::npos) {
+    if (const auto stop = bytes_.find(quiz::EndOfFile); stop != std::string_view::npos) {
         tail_ = bytes_.substr(stop);
         bytes_ = bytes_.substr(0, stop);
     }

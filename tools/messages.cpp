@@ -26,7 +26,7 @@ std::string quoted(const std::string &utf8)
 }
 
 // Test-file bytes as a teacher can read them, the blanks and breaks that matter made visible.
-std::string visible(const std::string &bytes)
+std::string visible(std::string_view bytes)
 {
     std::string text;
     for (const char c : quiz::cp1251ToUtf8(bytes)) {
@@ -241,21 +241,6 @@ std::string loadFails()
     return "Завантаження: не вдасться. Програма покаже повідомлення:";
 }
 
-std::string stopperHeading()
-{
-    return "Тут програма зупинить завантаження:";
-}
-
-std::string furtherStopsHeading()
-{
-    return "Теж не дасть завантажити тест (програма дійде сюди, коли виправите попереднє):";
-}
-
-std::string warningsHeading()
-{
-    return "Попередження (тест завантажиться, але працюватиме не так, як задумано):";
-}
-
 std::string noProblems()
 {
     return "Проблем не знайдено.";
@@ -281,24 +266,9 @@ std::string fixHeading(const std::filesystem::path &outDir)
     return "Виправлена копія: " + shownPath(outDir);
 }
 
-std::string changesHeading()
-{
-    return "Змінено (рядки рахуються, як у текстовому редакторі):";
-}
-
-std::string noChanges()
-{
-    return "Змін немає: копія така сама, як тест.";
-}
-
 std::string notCopied(const std::string &file)
 {
     return "Не скопійовано (файл не вдалося прочитати): " + shownName(file);
-}
-
-std::string copyCheckHeading()
-{
-    return "Перевірка копії:";
 }
 
 std::string uncodable(const UncodableAt &at)
@@ -390,11 +360,6 @@ std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path 
     return {};
 }
 
-std::string fixNotWritten()
-{
-    return "Виправлену копію не записано:";
-}
-
 std::string questionsCounted(std::int32_t n)
 {
     return questions(n);
@@ -444,11 +409,6 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
     return {};
 }
 
-std::string importNotWritten()
-{
-    return "Тест із файлу Aiken не записано:";
-}
-
 std::string fileUnreadable(const std::filesystem::path &file, const std::string &readError)
 {
     return quoted(shownPath(file)) + ": файл не вдалося прочитати (" + quoted(readError) + ")";
@@ -459,11 +419,6 @@ std::string importDone(const ImportOutcome &outcome, const std::filesystem::path
     return "Тест записано: " + questions(static_cast<std::int32_t>(outcome.questionCount)) + " з " +
            quoted(shownPath(file)) + " у теку " + quoted(shownPath(outcome.written.target)) + " (файл назви " +
            quoted(shownPath(outcome.titleFile.filename())) + ", Windows-1251, кінці рядків CR LF).";
-}
-
-std::string newTestCheckHeading()
-{
-    return "Перевірка нового тесту:";
 }
 
 std::string formatName(ExportFormat format)
@@ -503,11 +458,6 @@ std::string unreadText(const Finding &f)
                                                   "експортовано";
 }
 
-std::string exportNotWritten()
-{
-    return "Експорт не записано:";
-}
-
 std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &titleFile,
                           const std::filesystem::path &outFile)
 {
@@ -541,11 +491,6 @@ std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const 
     const auto count = static_cast<std::int32_t>(outcome.exportedCount);
     return "Експортовано у " + formatName(format) + ": " + questions(count) + " у файл " +
            quoted(shownPath(outcome.written.target.empty() ? outFile : outcome.written.target)) + " (UTF-8).";
-}
-
-std::string leftOutHeading()
-{
-    return "Не експортовано (формат цього не вміщує):";
 }
 
 std::string notLocated(const Located &located, const std::filesystem::path &given)

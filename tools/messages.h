@@ -1,6 +1,7 @@
 #pragma once
 
-// Every text the checker prints, in Ukrainian, UTF-8. The layout of a report is in report.cpp.
+// The checker's texts made from what it found, in Ukrainian, UTF-8, and the few fixed ones that
+// more than one layout shows. A report's layout and its own headings are in report.cpp.
 
 #include "aikenimport.h"
 #include "check.h"
@@ -25,40 +26,29 @@ std::string titleShown(const quiz::LoadReport &load);
 std::string countShown(const quiz::LoadReport &load);
 std::string loadSucceeds();
 std::string loadFails();
-std::string stopperHeading();
-std::string furtherStopsHeading();
-std::string warningsHeading();
 std::string noProblems();
 std::string summary(int exitStatus, bool namesUnreachable);
 
 std::string fixHeading(const std::filesystem::path &outDir);
-std::string changesHeading();
-std::string noChanges();
 std::string notCopied(const std::string &file);
-std::string copyCheckHeading();
 std::string uncodable(const UncodableAt &at);
 std::string stillUtf8(const std::string &file);
 std::string titleUnreadable(const std::string &readError);
 std::string systemReason(int systemError); // strerror in the teacher's words, with errno's name
 std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path &outDir);
-std::string fixNotWritten();
 
 std::string questionsCounted(std::int32_t n); // "1 питання", "5 питань"
 
 std::string aikenProblem(const std::string &file, const AikenProblem &problem);
-std::string importNotWritten();
 std::string fileUnreadable(const std::filesystem::path &file, const std::string &readError);
 std::string importDone(const ImportOutcome &outcome, const std::filesystem::path &file);
-std::string newTestCheckHeading();
 
 std::string formatName(ExportFormat format);
 std::string leftOut(const LeftOut &leftOut);
 std::string unreadText(const Finding &finding);
-std::string exportNotWritten();
 std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &titleFile,
                           const std::filesystem::path &outFile);
 std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile);
-std::string leftOutHeading();
 
 std::string notLocated(const Located &located, const std::filesystem::path &given);
 std::string usage();

@@ -11,6 +11,17 @@ namespace checker {
 
 namespace {
 
+// The report's fixed headings; the texts made from what was found are in messages.cpp.
+constexpr std::string_view StopperHeading = "Тут програма зупинить завантаження:";
+constexpr std::string_view FurtherStopsHeading = "Теж не дасть завантажити тест (програма дійде сюди, коли виправите попереднє):";
+constexpr std::string_view WarningsHeading = "Попередження (тест завантажиться, але працюватиме не так, як задумано):";
+constexpr std::string_view ChangesHeading = "Змінено (рядки рахуються, як у текстовому редакторі):";
+constexpr std::string_view NoChanges = "Змін немає: копія така сама, як тест.";
+constexpr std::string_view ImportNotWritten = "Тест із файлу Aiken не записано:";
+constexpr std::string_view NewTestCheckHeading = "Перевірка нового тесту:";
+constexpr std::string_view ExportNotWritten = "Експорт не записано:";
+constexpr std::string_view LeftOutHeading = "Не експортовано (формат цього не вміщує):";
+
 // The box may hold line breaks (a key line with lone LFs): each line of it stays indented.
 void printIndented(std::ostream &out, std::string_view text)
 {
@@ -30,7 +41,7 @@ void printFinding(std::ostream &out, const Finding &f)
 
 // A heading and the findings that belong under it; nothing at all when none do.
 template <class Belongs>
-void printSection(std::ostream &out, const std::string &heading, const std::vector<Finding> &findings,
+void printSection(std::ostream &out, std::string_view heading, const std::vector<Finding> &findings,
                   Belongs belongs)
 {
     bool headed = false;
@@ -61,12 +72,12 @@ void printCheck(std::ostream &out, const CheckResult &result)
 
     const Finding *stopper = loadStopper(result);
     if (stopper != nullptr) {
-        out << messages::stopperHeading() << '\n';
+        out << StopperHeading << '\n';
         printFinding(out, *stopper);
     }
-    printSection(out, messages::furtherStopsHeading(), result.findings,
+    printSection(out, FurtherStopsHeading, result.findings,
                  [stopper](const Finding &f) { return &f != stopper && stopsLoad(f.fault); });
-    printSection(out, messages::warningsHeading(), result.findings,
+    printSection(out, WarningsHeading, result.findings,
                  [](const Finding &f) { return !stopsLoad(f.fault); });
     if (result.findings.empty())
         out << messages::noProblems() << '\n';
@@ -77,9 +88,9 @@ void printChanges(std::ostream &out, const FixPlan &plan, const std::filesystem:
 {
     out << messages::fixHeading(outDir) << '\n';
     if (plan.changes.empty()) {
-        out << messages::noChanges() << '\n';
+        out << NoChanges << '\n';
     } else {
-        out << messages::changesHeading() << '\n';
+        out << ChangesHeading << '\n';
         for (const auto &c : plan.changes)
             out << "  " << messages::location(c.file, c.line, c.lastLine) << ": " << messages::change(c) << '\n';
     }
@@ -92,7 +103,7 @@ void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outc
                  const std::filesystem::path &file, const std::filesystem::path &outDir)
 {
     if (!outcome.done()) {
-        err << messages::importNotWritten() << '\n';
+        err << ImportNotWritten << '\n';
         if (outcome.readError)
             err << "  " << messages::fileUnreadable(file, *outcome.readError) << '\n';
         for (const auto &problem : outcome.problems)
@@ -104,7 +115,7 @@ void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outc
     }
     out << messages::importDone(outcome, file) << "\n\n";
     if (outcome.check) {
-        out << messages::newTestCheckHeading() << '\n';
+        out << NewTestCheckHeading << '\n';
         printCheck(out, *outcome.check);
     }
 }
@@ -114,12 +125,12 @@ void printExport(std::ostream &out, std::ostream &err, const ExportOutcome &outc
 {
     const bool written = outcome.refusal == ExportOutcome::Refusal::None;
     if (!written)
-        err << messages::exportNotWritten() << "\n  " << messages::exportRefused(outcome, titleFile, outFile) << '\n';
+        err << ExportNotWritten << "\n  " << messages::exportRefused(outcome, titleFile, outFile) << '\n';
     else
         out << messages::exportDone(outcome, format, outFile) << '\n';
     auto &notes = written ? out : err;
     if (!outcome.leftOut.empty() || !outcome.unread.empty())
-        notes << messages::leftOutHeading() << '\n';
+        notes << LeftOutHeading << '\n';
     for (const auto &l : outcome.leftOut)
         notes << "  " << messages::leftOut(l) << '\n';
     for (const auto &f : outcome.unread)

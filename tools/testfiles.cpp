@@ -14,8 +14,9 @@ std::int64_t endMarkLine(std::string_view bytes)
 {
     // Old editors end a file with one Ctrl-Z, and line breaks after it do no harm; text after it
     // is a part of the test that the program silently leaves out.
-    const auto mark = bytes.find('\x1A');
-    if (mark == std::string_view::npos || bytes.find_first_not_of("\r\n\x1A", mark) == std::string_view::npos)
+    constexpr char Harmless[] = {'\r', '\n', quiz::EndOfFile, '\0'};
+    const auto mark = bytes.find(quiz::EndOfFile);
+    if (mark == std::string_view::npos || bytes.find_first_not_of(Harmless, mark) == std::string_view::npos)
         return 0;
     // The mark stands in the last line before it, or in a new one after a line break.
     const auto before = bytes.substr(0, mark);

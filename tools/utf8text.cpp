@@ -1,6 +1,7 @@
 #include "utf8text.h"
 
 #include "quiz/cp1251.h"
+#include "quiz/textfile.h"
 #include "quiz/utf8.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ bool bytesReadAsUkrainian(std::string_view bytes)
 
 std::string_view readPart(std::string_view bytes)
 {
-    return bytes.substr(0, bytes.find('\x1A'));
+    return bytes.substr(0, bytes.find(quiz::EndOfFile));
 }
 
 bool hasCp1251Form(char32_t c)
