@@ -9,6 +9,7 @@
 #include "quiz/error.h"
 #include "quiz/loader.h"
 #include "quiz/textfile.h"
+#include "quiz/tointeger.h"
 #include "quiz/utf8.h"
 
 #include <array>

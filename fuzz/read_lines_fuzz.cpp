@@ -13,7 +13,7 @@ namespace {
 // The text before the first Ctrl-Z with every CR LF pair written as a bare CR.
 std::string bareCrForm(std::string_view bytes)
 {
-    bytes = bytes.substr(0, bytes.find('\x1A'));
+    bytes = bytes.substr(0, bytes.find(quiz::EndOfFile));
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         out += bytes[i];
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string crLf;
     for (const auto &line : lines) {
         check(line.find('\r') == std::string_view::npos, "a line holds a CR");
-        check(line.find('\x1A') == std::string_view::npos, "a line holds a Ctrl-Z");
+        check(line.find(quiz::EndOfFile) == std::string_view::npos, "a line holds a Ctrl-Z");
         bareCr.append(line) += '\r';
         crLf.append(line) += "\r\n";
     }

@@ -4,6 +4,8 @@
 // each followed by the separator "|FILE|" (the last one needs none). Files the input does not
 // reach are left out of the folder, so the missing-file failures are fuzzed too.
 
+#include "quiz/loader.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -12,7 +14,7 @@
 namespace fuzz {
 
 inline constexpr std::string_view Separator = "|FILE|";
-inline constexpr std::array<const char *, 4> FileNames = {"t.tst", "kod.txt", "vop.txt", "otv.txt"};
+inline constexpr std::array<const char *, 4> FileNames = {"t.tst", quiz::KeyFile, quiz::QuestionFile, quiz::AnswerFile};
 
 using TestFiles = std::array<std::optional<std::string>, 4>;
 

@@ -4,10 +4,13 @@
 
 namespace quiz {
 
-std::string readBounded(std::size_t sizeAtOpening, const ReadSome &readSome)
+namespace {
+
+template <typename Bytes>
+Bytes readBoundedAs(std::size_t sizeAtOpening, const ReadSome &readSome)
 {
-    std::string bytes;
-    // A size no string can hold is a lack of memory too, not a length error of the library's.
+    Bytes bytes;
+    // A size no block can hold is a lack of memory too, not a length error of the library's.
     if (sizeAtOpening > bytes.max_size() - LastReadSize)
         throw std::bad_alloc();
     // Room for the last read as well, so that what it brings never needs a second, larger buffer.
@@ -24,6 +27,18 @@ std::string readBounded(std::size_t sizeAtOpening, const ReadSome &readSome)
     got += readSome(bytes.data() + got, LastReadSize);
     bytes.resize(got);
     return bytes;
+}
+
+} // namespace
+
+std::string readBounded(std::size_t sizeAtOpening, const ReadSome &readSome)
+{
+    return readBoundedAs<std::string>(sizeAtOpening, readSome);
+}
+
+ByteBuffer readBoundedBlock(std::size_t sizeAtOpening, const ReadSome &readSome)
+{
+    return readBoundedAs<ByteBuffer>(sizeAtOpening, readSome);
 }
 
 } // namespace quiz

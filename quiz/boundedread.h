@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bytebuffer.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -18,5 +20,8 @@ inline constexpr std::size_t LastReadSize = 64 * 1024;
 // no more than its size at opening. A file that shrank gives what it still held. No memory for
 // the bytes throws std::bad_alloc.
 std::string readBounded(std::size_t sizeAtOpening, const ReadSome &readSome);
+
+// The same into a block whose end can be given back once the reader knows what it keeps.
+ByteBuffer readBoundedBlock(std::size_t sizeAtOpening, const ReadSome &readSome);
 
 } // namespace quiz

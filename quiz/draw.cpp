@@ -66,10 +66,10 @@ std::optional<DrawnQuestion> drawQuestion(TestBank &bank, RunCounters &run, cons
     DrawnQuestion drawn;
     drawn.number = chosen;
     drawn.ordinal = run.AskedCount;
-    drawn.text = std::move(bank.Questions[index]);
+    drawn.text = bank.Questions[index];
     for (std::size_t j = 1; j <= static_cast<std::size_t>(ChoicesPerQuestion); ++j)
         drawn.choices[j - 1] = bank.Answers[index][j];
-    bank.Questions[index].clear(); // marks it asked
+    bank.Questions[index] = {}; // marks it asked; the bytes stay, held by the bank
     drawn.last = run.AskedCount == bank.QuestionCount;
     return drawn;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace quiz {
 
@@ -19,8 +19,9 @@ std::int32_t clockSeededPick(std::int32_t count);
 struct DrawnQuestion {
     std::int32_t number = 0;  // index into the bank
     std::int32_t ordinal = 0; // AskedCount after the draw: what the pupil sees as its number
-    std::string text;
-    std::array<std::string, ChoicesPerQuestion> choices; // choice 1 first
+    // Views into the bank's bytes, valid while the bank or a copy of it lives.
+    std::string_view text;
+    std::array<std::string_view, ChoicesPerQuestion> choices; // choice 1 first
     bool last = false;        // no question is left after this one
 };
 

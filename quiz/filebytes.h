@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bytebuffer.h"
+
 #include <string>
 
 namespace quiz {
@@ -10,6 +12,10 @@ namespace quiz {
 // FIFO, a device, a socket) is refused unread with a message naming path, a directory as
 // "File access denied". The OS calls live in one file per platform (filebytes_posix.cpp here).
 std::string readFileBytes(const std::string &path);
+
+// The same bytes in a block whose end can be given back: what the loader keeps of a file stays
+// in the block it was read into.
+ByteBuffer readFileBlock(const std::string &path);
 
 // The user's message for a system error number of a failed open or read.
 std::string ioErrorMessage(int systemError);

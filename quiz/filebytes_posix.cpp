@@ -92,11 +92,12 @@ private:
     int fd_ = -1;
 };
 
-} // namespace
-
-std::string readFileBytes(const std::string &path)
+// Opens path, refuses anything but a regular file and reads it with read (readBounded or
+// readBoundedBlock).
+template <typename Read>
+auto readWholeFile(const std::string &path, Read read)
 {
-    return readingFile(path, [&path] {
+    return readingFile(path, [&path, read] {
         const ReadOnlyFile file(path);
         const auto status = file.status();
         // A FIFO or a device could block or never end, so only a regular file is read; a
@@ -105,9 +106,21 @@ std::string readFileBytes(const std::string &path)
             throw Error(ioErrorMessage(EISDIR));
         if (!S_ISREG(status.st_mode))
             throw Error(notAFileMessage(path));
-        return readBounded(static_cast<std::size_t>(status.st_size),
-                           [&file](char *into, std::size_t size) { return file.readSome(into, size); });
+        return read(static_cast<std::size_t>(status.st_size),
+                    [&file](char *into, std::size_t size) { return file.readSome(into, size); });
     });
+}
+
+} // namespace
+
+std::string readFileBytes(const std::string &path)
+{
+    return readWholeFile(path, readBounded);
+}
+
+ByteBuffer readFileBlock(const std::string &path)
+{
+    return readWholeFile(path, readBoundedBlock);
 }
 
 } // namespace quiz

@@ -110,16 +110,29 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
+// Opens path, refuses anything but a disk file and reads it with read (readBounded or
+// readBoundedBlock).
+template <typename Read>
+auto readWholeFile(const std::string &path, Read read)
+{
+    return readingFile(path, [&path, read] {
+        const ReadOnlyFile file(path);
+        if (!file.isDiskFile())
+            throw Error(notAFileMessage(path));
+        return read(file.size(), [&file](char *into, std::size_t size) { return file.readSome(into, size); });
+    });
+}
+
 } // namespace
 
 std::string readFileBytes(const std::string &path)
 {
-    return readingFile(path, [&path] {
-        const ReadOnlyFile file(path);
-        if (!file.isDiskFile())
-            throw Error(notAFileMessage(path));
-        return readBounded(file.size(), [&file](char *into, std::size_t size) { return file.readSome(into, size); });
-    });
+    return readWholeFile(path, readBounded);
+}
+
+ByteBuffer readFileBlock(const std::string &path)
+{
+    return readWholeFile(path, readBoundedBlock);
 }
 
 } // namespace quiz

@@ -3,8 +3,10 @@
 #include "cp1251.h"
 #include "error.h"
 #include "filebytes.h"
+#include "keptlines.h"
 #include "outofmemory.h"
 #include "textfile.h"
+#include "tointeger.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,7 +16,8 @@ namespace quiz {
 namespace {
 
 // Every file's lines are walked, not collected: the bank keeps only what fits its arrays, so a
-// file of millions of lines costs no more than its bytes.
+// file of millions of lines costs no more than its bytes. What is kept stays in the block the
+// file was read into (KeptLines), so a load takes the largest file's size, not twice that.
 
 // Refusing a file that is too long keeps the arrays' bounds and tells the teacher why.
 Error tooManyLines(const char *file, std::int32_t limit, const char *what)
@@ -41,28 +44,27 @@ std::string shownLine(std::string_view line)
 
 void readTitle(const std::string &titlePath, LoadReport &report)
 {
-    const std::string bytes = readFileBytes(titlePath);
+    KeptLines kept(readFileBlock(titlePath), report.held);
     // Lines come in pairs and the last pair wins; an odd last line leaves the second caption empty.
     std::string_view title;
     std::string_view second;
     bool hadLines = false;
-    for (LineReader lines(bytes); !lines.atEnd();) {
+    for (LineReader lines(kept.bytes()); !lines.atEnd();) {
         title = lines.next();
         second = lines.atEnd() ? std::string_view() : lines.next();
         hadLines = true;
     }
-    // The texts first: if copying them fails, the report still says the title was not read.
-    report.title = title;
-    report.secondCaption = second;
+    kept.keep(report.title, title);
+    kept.keep(report.secondCaption, second);
     report.titleHadLines = hadLines;
     report.titleRead = true;
 }
 
 void readKeys(TestBank &bank)
 {
-    const std::string bytes = readFileBytes(KeyFile);
+    const ByteBuffer bytes = readFileBlock(KeyFile);
     std::int32_t n = 0;
-    for (LineReader lines(bytes); !lines.atEnd();) {
+    for (LineReader lines(bytes.view()); !lines.atEnd();) {
         if (++n > MaxKeys)
             throw tooManyLines(KeyFile, MaxKeys, "ключів");
         const auto line = lines.next();
@@ -75,14 +77,14 @@ void readKeys(TestBank &bank)
 
 void readQuestions(TestBank &bank, RunCounters &run, LoadReport &report)
 {
-    const std::string bytes = readFileBytes(QuestionFile);
+    KeptLines kept(readFileBlock(QuestionFile), bank.held);
     // Blank lines at the end are left over from editing, not questions; one inside the list
     // could never be drawn, so the teacher is told where it is. Which it was is known only at
     // the next question, so the first of a run of blank lines is remembered until then.
     std::int64_t n = 0; // line number: a file may hold more lines than an int32 counts
     std::int64_t firstBlank = 0;
     std::int32_t count = 0;
-    for (LineReader lines(bytes); !lines.atEnd();) {
+    for (LineReader lines(kept.bytes()); !lines.atEnd();) {
         const auto line = lines.next();
         ++n;
         if (line.empty()) {
@@ -96,7 +98,7 @@ void readQuestions(TestBank &bank, RunCounters &run, LoadReport &report)
         if (firstBlank != 0)
             throw Error("Порожнє питання в рядку " + std::to_string(firstBlank) + " файлу " + QuestionFile);
         count = static_cast<std::int32_t>(n);
-        bank.Questions[static_cast<std::size_t>(count)] = line;
+        kept.keep(bank.Questions[static_cast<std::size_t>(count)], line);
     }
     bank.QuestionCount = count;
     report.questionsCounted = true;
@@ -106,14 +108,14 @@ void readQuestions(TestBank &bank, RunCounters &run, LoadReport &report)
 
 void readAnswers(TestBank &bank)
 {
-    const std::string bytes = readFileBytes(AnswerFile);
+    KeptLines kept(readFileBlock(AnswerFile), bank.held);
     std::size_t i = 0;
-    for (LineReader lines(bytes); !lines.atEnd(); ++i) {
+    for (LineReader lines(kept.bytes()); !lines.atEnd(); ++i) {
         if (i >= static_cast<std::size_t>(MaxAnswerLines))
             throw tooManyLines(AnswerFile, MaxAnswerLines, "рядків відповідей");
         const auto question = i / ChoicesPerQuestion + 1;
         const auto choice = i % ChoicesPerQuestion + 1;
-        bank.Answers[question][choice] = lines.next();
+        kept.keep(bank.Answers[question][choice], lines.next());
     }
 }
 
@@ -121,8 +123,8 @@ void readAnswers(TestBank &bank)
 
 void loadTest(const std::string &titlePath, TestBank &bank, RunCounters &run, LoadReport &report)
 {
-    // The order is fixed: a failure leaves exactly the steps before it done. Each step keeps
-    // copies of its lines, so memory may run out in any of them, and the message names its file.
+    // The order is fixed: a failure leaves exactly the steps before it done. Each step reads a
+    // whole file, so memory may run out in any of them, and the message names its file.
     readingFile(titlePath, [&] { readTitle(titlePath, report); });
     readingFile(KeyFile, [&] { readKeys(bank); });
     readingFile(QuestionFile, [&] { readQuestions(bank, run, report); });

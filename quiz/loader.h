@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quiz {
 
@@ -15,12 +16,13 @@ inline constexpr const char *AnswerFile = "otv.txt";
 // What the main window shows of a load, filled as the load goes, so that after a failure it
 // holds exactly what was reached.
 struct LoadReport {
-    bool titleRead = false;        // the title file was read (it may still have had no lines)
-    bool titleHadLines = false;    // ... and it held at least one line
-    std::string title;             // bytes of the last pair's first line
-    std::string secondCaption;     // bytes of the last pair's second line ("" when odd)
-    bool questionsCounted = false; // the question file was read and counted
+    bool titleRead = false;         // the title file was read (it may still have had no lines)
+    bool titleHadLines = false;     // ... and it held at least one line
+    std::string_view title;         // bytes of the last pair's first line
+    std::string_view secondCaption; // bytes of the last pair's second line ("" when odd)
+    bool questionsCounted = false;  // the question file was read and counted
     std::int32_t questionCount = 0;
+    HeldBytes held;                 // what title and secondCaption are views into
 };
 
 // Reads the title file, then kod.txt, vop.txt and otv.txt by their bare names from the current

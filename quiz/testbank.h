@@ -1,8 +1,10 @@
 #pragma once
 
+#include "bytebuffer.h"
+
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace quiz {
 
@@ -13,11 +15,14 @@ inline constexpr std::int32_t MaxAnswerLines = MaxQuestions * ChoicesPerQuestion
 
 // The loaded test. Indices are 1-based as teachers count lines; element 0 is never used.
 // Texts are the file's bytes (Windows-1251) unchanged. An empty question marks one already asked.
+// The texts are views into the bytes read, which the bank holds: a file's lines are never copied.
+// A text stored by other hands must outlive the bank (a literal, say).
 struct TestBank {
-    std::array<std::string, MaxQuestions + 1> Questions;
-    std::array<std::array<std::string, ChoicesPerQuestion + 1>, MaxQuestions + 1> Answers;
+    std::array<std::string_view, MaxQuestions + 1> Questions;
+    std::array<std::array<std::string_view, ChoicesPerQuestion + 1>, MaxQuestions + 1> Answers;
     std::array<std::int32_t, MaxQuestions + 1> Keys{};
     std::int32_t QuestionCount = 0;
+    HeldBytes held; // what the texts are views into
 };
 
 // The counters of one run. QuestionCount is the bank's: one number, kept in one place.

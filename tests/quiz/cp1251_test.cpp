@@ -1,6 +1,6 @@
 #include "quiz/cp1251.h"
 
-#include "printing.h"
+#include "support/escaped_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct CodePageCase {
 
 void PrintTo(const CodePageCase &c, std::ostream *os)
 {
-    *os << quiz::testing::escaped(c.cp1251);
+    *os << testsupport::escaped(c.cp1251);
 }
 
 class Cp1251Decode : public ::testing::TestWithParam<CodePageCase> {};

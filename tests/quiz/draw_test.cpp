@@ -2,19 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// A text as a load leaves it: a view into bytes that the bank holds.
+std::string_view heldText(quiz::TestBank &bank, const std::string &text)
+{
+    quiz::ByteBuffer bytes;
+    bytes.resize(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    bank.held.push_back(std::make_shared<const quiz::ByteBuffer>(std::move(bytes)));
+    return bank.held.back()->view();
+}
 
 quiz::TestBank bankOf(int questions)
 {
     quiz::TestBank bank;
     for (int n = 1; n <= questions; ++n) {
-        bank.Questions[n] = "q" + std::to_string(n);
+        bank.Questions[n] = heldText(bank, "q" + std::to_string(n));
         for (int j = 1; j <= quiz::ChoicesPerQuestion; ++j)
-            bank.Answers[n][j] = std::to_string(n) + "." + std::to_string(j);
+            bank.Answers[n][j] = heldText(bank, std::to_string(n) + "." + std::to_string(j));
     }
     bank.QuestionCount = questions;
     return bank;
@@ -71,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Draw, PicksTheKthUnaskedQuestion)
 {
     auto bank = bankOf(6);
-    bank.Questions[1].clear();
-    bank.Questions[4].clear();
+    bank.Questions[1] = {};
+    bank.Questions[4] = {};
     quiz::RunCounters run;
     std::vector<std::int32_t> counts;
     const auto drawn = quiz::drawQuestion(bank, run, [&](std::int32_t count) {
@@ -125,7 +138,7 @@ quiz::TestBank allAsked(int questions)
 {
     auto bank = bankOf(questions);
     for (auto &q : bank.Questions)
-        q.clear();
+        q = {};
     return bank;
 }
 

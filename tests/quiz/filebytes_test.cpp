@@ -1,7 +1,9 @@
 #include "quiz/filebytes.h"
 
 #include "quiz/error.h"
-#include "temp_folder.h"
+
+#include "support/running_as_root.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@
 namespace {
 
 using namespace std::string_literals;
-using quiz::testing::TempFolder;
+using testsupport::ScratchFolder;
 
 struct MessageCase {
     int systemError;
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadFileBytes, ReturnsEveryByteUnchanged)
 {
-    const TempFolder folder;
+    const ScratchFolder folder;
     std::string bytes = "a\r\n\0\x1A\xFF\r"s;
     // Past one read's buffer, so the loop has to go round.
     for (int i = 0; i < 20000; ++i)
@@ -59,7 +61,7 @@ TEST(ReadFileBytes, ReturnsEveryByteUnchanged)
 
 struct FailureCase {
     const char *what;
-    std::function<std::string(const TempFolder &)> makePath;
+    std::function<std::string(const ScratchFolder &)> makePath;
     std::string message;
     bool deniedToRootOnly = false; // root reads whatever the permissions say
 };
@@ -73,9 +75,9 @@ class ReadFileBytesFails : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ReadFileBytesFails, WithTheUsersMessage)
 {
-    if (GetParam().deniedToRootOnly && quiz::testing::runningAsRoot())
+    if (GetParam().deniedToRootOnly && testsupport::runningAsRoot())
         GTEST_SKIP() << "root may read a file without read permission";
-    const TempFolder folder;
+    const ScratchFolder folder;
     const std::string path = GetParam().makePath(folder);
     std::string expected = GetParam().message;
     if (const auto at = expected.find("{path}"); at != std::string::npos)
@@ -92,24 +94,24 @@ INSTANTIATE_TEST_SUITE_P(
     Linux, ReadFileBytesFails,
     ::testing::Values(
         FailureCase{"missing file",
-                    [](const TempFolder &f) { return (f.path() / "kod.txt").string(); }, "File not found"},
+                    [](const ScratchFolder &f) { return (f.path() / "kod.txt").string(); }, "File not found"},
         FailureCase{"missing folder on the way",
-                    [](const TempFolder &f) { return (f.path() / "gone" / "kod.txt").string(); }, "File not found"},
-        FailureCase{"empty name", [](const TempFolder &) { return std::string(); }, "File not found"},
+                    [](const ScratchFolder &f) { return (f.path() / "gone" / "kod.txt").string(); }, "File not found"},
+        FailureCase{"empty name", [](const ScratchFolder &) { return std::string(); }, "File not found"},
         FailureCase{"directory in place of a file",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         std::filesystem::create_directory(f.path() / "vop.txt");
                         return (f.path() / "vop.txt").string();
                     },
                     "File access denied"},
         FailureCase{"a file used as a folder",
-                    [](const TempFolder &f) { return (f.write("plain", "x") / "kod.txt").string(); },
+                    [](const ScratchFolder &f) { return (f.write("plain", "x") / "kod.txt").string(); },
                     "Invalid filename"},
         FailureCase{"name too long",
-                    [](const TempFolder &f) { return (f.path() / std::string(300, 'a')).string(); },
+                    [](const ScratchFolder &f) { return (f.path() / std::string(300, 'a')).string(); },
                     "Invalid filename"},
         FailureCase{"no read permission",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         const auto file = f.write("otv.txt", "a\r\n");
                         std::filesystem::permissions(file, std::filesystem::perms::owner_write);
                         return file.string();
@@ -117,16 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "File access denied", true},
         // Opening a FIFO blocks until a writer comes and a device may never end: neither is read.
         FailureCase{"FIFO without a writer",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         const auto fifo = f.path() / "vop.txt";
                         EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
                         return fifo.string();
                     },
                     "Файл {path} не є звичайним файлом"},
-        FailureCase{"character device", [](const TempFolder &) { return std::string("/dev/null"); },
+        FailureCase{"character device", [](const ScratchFolder &) { return std::string("/dev/null"); },
                     "Файл /dev/null не є звичайним файлом"},
         FailureCase{"link to an endless device",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         std::filesystem::create_symlink("/dev/zero", f.path() / "vop.txt");
                         return (f.path() / "vop.txt").string();
                     },

@@ -2,7 +2,9 @@
 #include "quiz/filebytes.h"
 
 #include "quiz/error.h"
-#include "temp_folder.h"
+
+#include "support/scratch_folder.h"
+#include "support/utf8_names.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +18,8 @@
 namespace {
 
 using namespace std::string_literals;
-using quiz::testing::TempFolder;
-
-// The core takes UTF-8 names, whatever the ANSI code page.
-std::string utf8(const std::filesystem::path &path)
-{
-    const std::u8string name = path.u8string();
-    return {name.begin(), name.end()};
-}
+using testsupport::ScratchFolder;
+using testsupport::utf8Of; // the core takes UTF-8 names, whatever the ANSI code page
 
 struct MessageCase {
     int systemError;
@@ -55,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadFileBytes, ReadsEveryByteUnderACyrillicName)
 {
-    const TempFolder folder;
+    const ScratchFolder folder;
     const auto tests = folder.path() / u8"Тести з історії";
     std::filesystem::create_directory(tests);
     std::string bytes = "\xCF\xE8\xF2\xE0\xED\xED\xFF\r\n\0\x1A\r"s;
@@ -63,7 +59,7 @@ TEST(ReadFileBytes, ReadsEveryByteUnderACyrillicName)
         bytes += "0123456789"[i % 10];
     const auto file = tests / u8"питання.txt";
     std::ofstream(file, std::ios::binary) << bytes;
-    EXPECT_EQ(quiz::readFileBytes(utf8(file)), bytes);
+    EXPECT_EQ(quiz::readFileBytes(utf8Of(file)), bytes);
 }
 
 std::string messageReading(const std::string &path)
@@ -78,7 +74,7 @@ std::string messageReading(const std::string &path)
 
 struct FailureCase {
     const char *what;
-    std::function<std::string(const TempFolder &)> makePath;
+    std::function<std::string(const ScratchFolder &)> makePath;
     std::string message;
 };
 
@@ -91,7 +87,7 @@ class ReadFileBytesFails : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ReadFileBytesFails, WithTheUsersMessage)
 {
-    const TempFolder folder;
+    const ScratchFolder folder;
     EXPECT_EQ(messageReading(GetParam().makePath(folder)), GetParam().message);
 }
 
@@ -99,20 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, ReadFileBytesFails,
     ::testing::Values(
         FailureCase{"missing file",
-                    [](const TempFolder &f) { return utf8(f.path() / "kod.txt"); }, "File not found"},
+                    [](const ScratchFolder &f) { return utf8Of(f.path() / "kod.txt"); }, "File not found"},
         // Windows tells a missing folder on the way apart from a missing file.
         FailureCase{"missing folder on the way",
-                    [](const TempFolder &f) { return utf8(f.path() / "gone" / "kod.txt"); }, "Invalid filename"},
+                    [](const ScratchFolder &f) { return utf8Of(f.path() / "gone" / "kod.txt"); }, "Invalid filename"},
         FailureCase{"directory in place of a file",
-                    [](const TempFolder &f) {
+                    [](const ScratchFolder &f) {
                         std::filesystem::create_directory(f.path() / "vop.txt");
-                        return utf8(f.path() / "vop.txt");
+                        return utf8Of(f.path() / "vop.txt");
                     },
                     "File access denied"},
         FailureCase{"name that is no UTF-8",
-                    [](const TempFolder &f) { return utf8(f.path()) + "\\\xCF\xE8.txt"; }, "I/O error 1113"},
+                    [](const ScratchFolder &f) { return utf8Of(f.path()) + "\\\xCF\xE8.txt"; }, "I/O error 1113"},
         // A device could block or never end: it is not read.
-        FailureCase{"the null device", [](const TempFolder &) { return "NUL"s; }, "Файл NUL не є звичайним файлом"}));
+        FailureCase{"the null device", [](const ScratchFolder &) { return "NUL"s; }, "Файл NUL не є звичайним файлом"}));
 
 class OwnedHandle {
 public:
@@ -128,11 +124,11 @@ private:
 TEST(ReadFileBytes, RefusesAFileAnotherProgramWrites)
 {
     // An editor still saving holds the file with no sharing.
-    const TempFolder folder;
+    const ScratchFolder folder;
     const auto file = folder.write("otv.txt", "a\r\n");
     const OwnedHandle writer(
         ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    EXPECT_EQ(messageReading(utf8(file)), "I/O error 32");
+    EXPECT_EQ(messageReading(utf8Of(file)), "I/O error 32");
 }
 
 TEST(ReadFileBytes, RefusesAPipe)

@@ -4,8 +4,12 @@
 
 #include "quiz/error.h"
 #include "quiz/outofmemory.h"
-#include "memory_limit.h"
-#include "temp_folder.h"
+#include "quiz/workingfolder.h"
+
+#include "support/child_process.h"
+#include "support/memory_limit.h"
+#include "support/running_as_root.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,18 +26,16 @@
 #include <random>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace std::string_literals;
 using quiz::WorkingFolder;
-using quiz::testing::TempFolder;
+using testsupport::ScratchFolder;
 namespace fs = std::filesystem;
 
 const std::string TitleName = "test.tst";
@@ -73,7 +76,7 @@ std::string randomBytes(std::size_t size, std::uint32_t seed)
 }
 
 // A good three-question folder; each case spoils one thing in it.
-void writeGoodFolder(const TempFolder &folder)
+void writeGoodFolder(const ScratchFolder &folder)
 {
     folder.write(TitleName, "T\r\nS\r\n");
     folder.write("kod.txt", "1\r\n2\r\n3\r\n");
@@ -81,16 +84,16 @@ void writeGoodFolder(const TempFolder &folder)
     folder.write("otv.txt", numberedLines("A", 15));
 }
 
-using Spoil = std::function<void(const TempFolder &)>;
+using Spoil = std::function<void(const ScratchFolder &)>;
 
 Spoil contents(const std::string &name, const std::string &bytes)
 {
-    return [=](const TempFolder &folder) { folder.write(name, bytes); };
+    return [=](const ScratchFolder &folder) { folder.write(name, bytes); };
 }
 
 Spoil replacedBy(const std::string &name, const std::function<void(const fs::path &)> &make)
 {
-    return [=](const TempFolder &folder) {
+    return [=](const ScratchFolder &folder) {
         fs::remove(folder.path() / name);
         make(folder.path() / name);
     };
@@ -127,7 +130,7 @@ Spoil socketFile(const std::string &name)
 
 Spoil folderMode(fs::perms mode)
 {
-    return [=](const TempFolder &folder) { fs::permissions(folder.path(), mode); };
+    return [=](const ScratchFolder &folder) { fs::permissions(folder.path(), mode); };
 }
 
 // How far the load got. Steps: 0 nothing, 1 title, 2 keys, 3 questions, 4 answers.
@@ -180,9 +183,9 @@ class HostileFolder : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileFolder, EndsInAMessageOrALoadedTest)
 {
     const auto &hostile = GetParam();
-    if (hostile.rootReadsAnyway && quiz::testing::runningAsRoot())
+    if (hostile.rootReadsAnyway && testsupport::runningAsRoot())
         GTEST_SKIP() << "root reads whatever the permissions say";
-    const TempFolder folder;
+    const ScratchFolder folder;
     writeGoodFolder(folder);
     const WorkingFolder inside(folder.path()); // before the spoiling: a folder may become unenterable
     hostile.spoil(folder);
@@ -288,7 +291,7 @@ TEST_P(RandomJunk, EndsInAMessageOrALoadedTest)
     auto bytes = randomBytes(1 << 20, 20050101);
     if (!junk.ctrlZKept)
         std::replace(bytes.begin(), bytes.end(), '\x1A', 'z');
-    const TempFolder folder;
+    const ScratchFolder folder;
     writeGoodFolder(folder);
     folder.write(junk.file, bytes);
     const WorkingFolder inside(folder.path());
@@ -316,19 +319,12 @@ INSTANTIATE_TEST_SUITE_P(Files, RandomJunk,
                                            JunkCase{"vop.txt", false, "Файл vop.txt містить більше 40 питань"},
                                            JunkCase{"otv.txt", false, "Файл otv.txt містить більше 200 рядків відповідей"}));
 
-constexpr bool Sanitized = quiz::testing::AddressSanitized;
+constexpr bool Sanitized = testsupport::AddressSanitized;
 #if defined(NDEBUG)
 constexpr bool Optimised = !Sanitized;
 #else
 constexpr bool Optimised = false;
 #endif
-
-long peakResidentKiB()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Written a piece at a time, so that this process never holds the whole file.
 void writeBig(const fs::path &file, const std::string &piece, std::size_t times, const std::string &tail)
@@ -370,16 +366,12 @@ int stepsReached(const LoadResult &loaded)
 std::optional<Measured> loadInAChild(const std::optional<std::string> &expectedMessage,
                                      std::optional<std::size_t> headroom = std::nullopt)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
+    const auto run = testsupport::inChild([&](std::string &said) {
+        said.reserve(sizeof(Measured)); // before the limit, so that the answer always fits
         Measured m;
-        m.peakBeforeKiB = peakResidentKiB();
-        if (headroom && !quiz::testing::limitAddressSpace(*headroom))
-            ::_exit(2);
+        m.peakBeforeKiB = testsupport::peakResidentKiB();
+        if (headroom && !testsupport::limitAddressSpace(*headroom))
+            return 2;
         const auto start = std::chrono::steady_clock::now();
         {
             const auto loaded = loadHere();
@@ -392,19 +384,14 @@ std::optional<Measured> loadInAChild(const std::optional<std::string> &expectedM
             m.questionCount = loaded.bank.QuestionCount;
             m.firstQuestionSize = loaded.bank.Questions[1].size();
         }
-        m.peakAfterKiB = peakResidentKiB();
-        const bool sent = ::write(pipeEnds[1], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
-        ::_exit(sent ? 0 : 1); // no destructors: the folder belongs to the parent
-    }
-    ::close(pipeEnds[1]);
-    Measured m;
-    const bool got = child > 0 && ::read(pipeEnds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0)
-        ::waitpid(child, &status, 0);
-    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        m.peakAfterKiB = testsupport::peakResidentKiB();
+        said.assign(reinterpret_cast<const char *>(&m), sizeof m);
+        return 0;
+    });
+    if (run.status != 0 || run.said.size() != sizeof(Measured))
         return std::nullopt;
+    Measured m;
+    std::memcpy(&m, run.said.data(), sizeof m);
     return m;
 }
 
@@ -432,7 +419,7 @@ class HugeFile : public ::testing::TestWithParam<HugeCase> {};
 TEST_P(HugeFile, LoadsQuicklyInLittleMemory)
 {
     const auto &huge = GetParam();
-    const TempFolder folder;
+    const ScratchFolder folder;
     writeGoodFolder(folder);
     writeBig(folder.path() / huge.file, huge.piece, huge.size / huge.piece.size(), "\r\n");
     const WorkingFolder inside(folder.path());
@@ -469,7 +456,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Out of memory while loading is told like any other failure, naming the file, and the process
 // goes on. The line is a sparse file's hole: 200 MB of NULs that take no disk. With 100 MB to
-// spare its bytes cannot be read; with 300 MB they can, but not kept as well.
+// spare its bytes cannot be read; with 300 MB they can, and the line is kept where it was read,
+// not copied, so the load goes through.
 struct MemoryCase {
     const char *what;
     std::string file;
@@ -490,7 +478,7 @@ TEST_P(OutOfMemory, IsAMessageNamingTheFile)
     if (Sanitized)
         GTEST_SKIP() << "no address-space limit under AddressSanitizer";
     const auto &low = GetParam();
-    const TempFolder folder;
+    const ScratchFolder folder;
     writeGoodFolder(folder);
     folder.write(low.file, "");
     fs::resize_file(folder.path() / low.file, 200'000'000);
@@ -512,11 +500,11 @@ std::string outOfMemoryReading(const std::string &file)
 INSTANTIATE_TEST_SUITE_P(
     Huge, OutOfMemory,
     ::testing::Values(MemoryCase{"title line not read", TitleName, 100 * MiB, outOfMemoryReading(TitleName), 0},
-                      MemoryCase{"title line not kept", TitleName, 300 * MiB, outOfMemoryReading(TitleName), 0},
+                      MemoryCase{"title line kept in its bytes", TitleName, 300 * MiB, std::nullopt, 4},
                       MemoryCase{"key line not read", "kod.txt", 100 * MiB, outOfMemoryReading("kod.txt"), 1},
                       MemoryCase{"question line not read", "vop.txt", 100 * MiB, outOfMemoryReading("vop.txt"), 2},
-                      MemoryCase{"question line not kept", "vop.txt", 300 * MiB, outOfMemoryReading("vop.txt"), 2},
-                      MemoryCase{"answer line not kept", "otv.txt", 300 * MiB, outOfMemoryReading("otv.txt"), 3},
+                      MemoryCase{"question line kept in its bytes", "vop.txt", 300 * MiB, std::nullopt, 4},
+                      MemoryCase{"answer line kept in its bytes", "otv.txt", 300 * MiB, std::nullopt, 4},
                       MemoryCase{"question line with memory enough", "vop.txt", 700 * MiB, std::nullopt, 4}));
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "quiz/loader.h"
 
 #include "quiz/error.h"
-#include "printing.h"
-#include "temp_folder.h"
+#include "quiz/workingfolder.h"
+
+#include "support/escaped_bytes.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 using quiz::WorkingFolder;
-using quiz::testing::TempFolder;
+using testsupport::ScratchFolder;
 using Lines = std::vector<std::string>;
 
 std::string crlfLines(int count, const std::function<std::string(int)> &line)
@@ -75,13 +77,13 @@ protected:
         return std::nullopt;
     }
 
-    const TempFolder &folder() const { return folder_; }
+    const ScratchFolder &folder() const { return folder_; }
 
     Lines storedQuestions() const
     {
         Lines stored;
         for (int n = 1; n <= quiz::MaxQuestions && !bank.Questions[n].empty(); ++n)
-            stored.push_back(bank.Questions[n]);
+            stored.emplace_back(bank.Questions[n]);
         return stored;
     }
 
@@ -90,7 +92,7 @@ protected:
     quiz::LoadReport report;
 
 private:
-    TempFolder folder_;
+    ScratchFolder folder_;
     WorkingFolder inFolder_;
 };
 
@@ -126,7 +128,7 @@ TEST_F(Loader, ReadsAWholeFolderByteForByte)
 TEST_F(Loader, OpensTheDataFilesInTheCurrentFolderNotBesideTheTitle)
 {
     write({.title = std::nullopt});
-    const TempFolder elsewhere;
+    const ScratchFolder elsewhere;
     const auto title = elsewhere.write("other.tst", "Elsewhere\r\n");
     elsewhere.write("vop.txt", "Wrong\r\n");
 
@@ -144,7 +146,7 @@ struct TitleCase {
 
 void PrintTo(const TitleCase &c, std::ostream *os)
 {
-    *os << quiz::testing::escaped(c.bytes);
+    *os << testsupport::escaped(c.bytes);
 }
 
 using TitleFile = InTestFolder<::testing::TestWithParam<TitleCase>>;
@@ -226,7 +228,7 @@ struct BadKeyCase {
 
 void PrintTo(const BadKeyCase &c, std::ostream *os)
 {
-    *os << quiz::testing::escaped(c.kod);
+    *os << testsupport::escaped(c.kod);
 }
 
 using BadKeyLine = InTestFolder<::testing::TestWithParam<BadKeyCase>>;
@@ -354,5 +356,131 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"vop.txt", 41, "Файл vop.txt містить більше 40 питань"},
                       LimitCase{"otv.txt", 200, std::nullopt},
                       LimitCase{"otv.txt", 201, "Файл otv.txt містить більше 200 рядків відповідей"}));
+
+// The texts are views into the bytes read: they stay valid in a bank or a report that is made
+// from the loaded one, however long it outlives it.
+struct PassingOn {
+    const char *what;
+    void (*pass)(quiz::TestBank &from, quiz::LoadReport &fromReport, quiz::TestBank &to, quiz::LoadReport &toReport);
+};
+
+void PrintTo(const PassingOn &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+using LoadedTexts = InTestFolder<::testing::TestWithParam<PassingOn>>;
+
+TEST_P(LoadedTexts, OutliveTheBankTheyWereLoadedInto)
+{
+    write({});
+    quiz::TestBank bankLater;
+    quiz::LoadReport reportLater;
+    {
+        quiz::TestBank loaded;
+        quiz::LoadReport loadedReport;
+        quiz::loadTest(TitleName, loaded, run, loadedReport);
+        GetParam().pass(loaded, loadedReport, bankLater, reportLater);
+    }
+    EXPECT_EQ(reportLater.title, Title);
+    EXPECT_EQ(reportLater.secondCaption, SecondCaption);
+    EXPECT_EQ(bankLater.Questions[2], " \xCF\xE8\xF2\xE0\xED\xED\xFF ");
+    EXPECT_EQ(bankLater.Questions[4], "Q4");
+    EXPECT_EQ(bankLater.Answers[1][1], "A1");
+    EXPECT_EQ(bankLater.Answers[4][3], "A18");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Banks, LoadedTexts,
+    ::testing::Values(PassingOn{"copied",
+                                [](auto &from, auto &fromReport, auto &to, auto &toReport) {
+                                    to = from;
+                                    toReport = fromReport;
+                                }},
+                      PassingOn{"moved",
+                                [](auto &from, auto &fromReport, auto &to, auto &toReport) {
+                                    to = std::move(from);
+                                    toReport = std::move(fromReport);
+                                }},
+                      PassingOn{"copied, then the original loaded again",
+                                [](auto &from, auto &fromReport, auto &to, auto &toReport) {
+                                    to = from;
+                                    toReport = fromReport;
+                                    quiz::RunCounters again;
+                                    quiz::loadTest(TitleName, from, again, fromReport);
+                                }}));
+
+constexpr std::size_t MiB = 1u << 20;
+
+// A load holds on to what it keeps of each file, not to the file: a megabyte of lines that are
+// not kept, before, between or after the kept ones, is given back, on a failure too.
+struct HeldCase {
+    const char *what;
+    std::optional<std::string> TestFolder::*member;
+    std::string bytes;
+    std::optional<std::string> message;
+    Lines (*kept)(const quiz::TestBank &bank, const quiz::LoadReport &report); // of that file
+    Lines expected;
+};
+
+void PrintTo(const HeldCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+using WhatALoadHolds = InTestFolder<::testing::TestWithParam<HeldCase>>;
+
+std::size_t heldSize(const quiz::HeldBytes &held)
+{
+    std::size_t size = 0;
+    for (const auto &block : held)
+        size += block->size();
+    return size;
+}
+
+TEST_P(WhatALoadHolds, IsAboutWhatWasKept)
+{
+    const auto &c = GetParam();
+    TestFolder files;
+    files.*c.member = c.bytes;
+    write(files);
+
+    EXPECT_EQ(load(), c.message);
+    EXPECT_EQ(c.kept(bank, report), c.expected);
+    EXPECT_LT(heldSize(report.held) + heldSize(bank.held), 1024u);
+}
+
+Lines titleAndSecond(const quiz::TestBank &, const quiz::LoadReport &report)
+{
+    return {std::string(report.title), std::string(report.secondCaption)};
+}
+
+Lines firstQuestions(const quiz::TestBank &bank, const quiz::LoadReport &)
+{
+    return {std::string(bank.Questions[1]), std::string(bank.Questions[2])};
+}
+
+Lines firstAndLastAnswer(const quiz::TestBank &bank, const quiz::LoadReport &)
+{
+    return {std::string(bank.Answers[1][1]), std::string(bank.Answers[40][5])};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WhatALoadHolds,
+    ::testing::Values(HeldCase{"the last pair after a megabyte of pairs", &TestFolder::title,
+                               crlfLines(MiB / 8, [](int) { return "abc"; }) + "Title\r\nSecond\r\n", std::nullopt,
+                               titleAndSecond, {"Title", "Second"}},
+                      HeldCase{"a megabyte of blank lines after the questions", &TestFolder::vop,
+                               "Q1\r\nQ2\r\n" + crlfLines(MiB / 2, [](int) { return ""; }), std::nullopt,
+                               firstQuestions, {"Q1", "Q2"}},
+                      HeldCase{"a megabyte after Ctrl-Z", &TestFolder::vop, "Q1\r\nQ2\r\n\x1A" + std::string(MiB, 'x'),
+                               std::nullopt, firstQuestions, {"Q1", "Q2"}},
+                      HeldCase{"a megabyte line past the last answer", &TestFolder::otv,
+                               crlfLines(200, [](int n) { return "a" + std::to_string(n); }) + std::string(MiB, 'x'),
+                               "Файл otv.txt містить більше 200 рядків відповідей", firstAndLastAnswer,
+                               {"a1", "a200"}},
+                      HeldCase{"a megabyte line after an empty question", &TestFolder::vop,
+                               "Q1\r\n\r\n" + std::string(MiB, 'x'), "Порожнє питання в рядку 2 файлу vop.txt",
+                               firstQuestions, {"Q1", ""}}));
 
 } // namespace

@@ -1,12 +1,9 @@
 #include "quiz/textfile.h"
 
-#include "printing.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,52 +49,87 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"bytes are kept as they are", "  \xCF\xE8\xF2\xE0\xED\xED\xFF \t\r\n"s, {"  \xCF\xE8\xF2\xE0\xED\xED\xFF \t"s}},
         LineCase{"a NUL is text", "a\0b\r\n"s, {"a\0b"s}}));
 
-struct IntegerCase {
-    std::string text;
-    std::optional<std::int32_t> value;
+// The splitter looks 16 or 32 bytes at a time, 128 a round, so each way a line can end is tried
+// at every length up past two rounds, at every alignment, with a short and a long line after
+// it. The text runs through every byte that is no line end (0x0A, 0x1D, 0x8D and 0x9A among
+// them), and the bytes just outside the ones given are line ends, so that looking past either
+// edge shows.
+struct EndingCase {
+    const char *what;
+    std::string ending; // right after the line
+    bool nextLine;      // whether a line follows the ending
+    Lines (*expected)(const std::string &line, const std::string &next);
 };
 
-void PrintTo(const IntegerCase &c, std::ostream *os)
+void PrintTo(const EndingCase &c, std::ostream *os)
 {
-    *os << quiz::testing::escaped(c.text);
+    *os << c.what;
 }
 
-class ToInteger : public ::testing::TestWithParam<IntegerCase> {};
-
-TEST_P(ToInteger, ConvertsKeyLines)
+std::string textOfLength(std::size_t length, unsigned first = 0)
 {
-    EXPECT_EQ(quiz::toInteger(GetParam().text), GetParam().value);
+    std::string text;
+    for (unsigned byte = first; text.size() < length; byte = (byte + 1) % 256) {
+        if (byte != '\r' && byte != 0x1A)
+            text += static_cast<char>(byte);
+    }
+    return text;
+}
+
+class LineEnding : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(LineEnding, IsFoundAtEveryLengthAndAlignment)
+{
+    constexpr std::size_t Widest = 32;
+    const std::string outside(Widest * 5, '\r');
+    const auto &ending = GetParam();
+    for (const std::size_t nextLength : {4, 200}) {
+        const std::string next = ending.nextLine ? textOfLength(nextLength, 'a') : "";
+        for (std::size_t length = 0; length <= 300; ++length) {
+            const std::string line = textOfLength(length);
+            const std::string bytes = line + ending.ending + next;
+            const Lines expected = ending.expected(line, next);
+            for (std::size_t align = 0; align < Widest; ++align) {
+                const std::string around = outside.substr(0, align) + bytes + outside;
+                const std::string_view given = std::string_view(around).substr(align, bytes.size());
+                const auto where = "line of " + std::to_string(length) + " and of " + std::to_string(next.size()) +
+                                   ", alignment " + std::to_string(align);
+
+                const auto lines = quiz::readLines(given);
+                ASSERT_EQ(Lines(lines.begin(), lines.end()), expected) << where;
+                Lines walked;
+                for (quiz::LineReader reader(given); !reader.atEnd();)
+                    walked.emplace_back(reader.next());
+                ASSERT_EQ(walked, expected) << where;
+            }
+        }
+    }
+}
+
+Lines twoLines(const std::string &line, const std::string &next)
+{
+    return {line, next};
+}
+
+Lines firstLine(const std::string &line, const std::string &)
+{
+    return {line};
+}
+
+Lines firstLineIfAny(const std::string &line, const std::string &)
+{
+    return line.empty() ? Lines{} : Lines{line};
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Decimal, ToInteger,
-    ::testing::Values(IntegerCase{"3", 3}, IntegerCase{"0", 0}, IntegerCase{"+5", 5}, IntegerCase{"-5", -5},
-                      IntegerCase{"   3", 3}, IntegerCase{"007", 7}, IntegerCase{"0000000000000000000042", 42},
-                      IntegerCase{"-0", 0}, IntegerCase{"2147483647", 2147483647},
-                      IntegerCase{"-2147483648", INT32_MIN}, IntegerCase{"+2147483647", 2147483647}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Hexadecimal, ToInteger,
-    ::testing::Values(IntegerCase{"$A", 10}, IntegerCase{"xa", 10}, IntegerCase{"X1f", 31},
-                      IntegerCase{"0x10", 16}, IntegerCase{"0XfF", 255}, IntegerCase{"  $3", 3},
-                      IntegerCase{"$7FFFFFFF", 2147483647}, IntegerCase{"$80000000", INT32_MIN},
-                      IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"0xfffffffe", -2},
-                      IntegerCase{"$00000005", 5}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Refused, ToInteger,
-    ::testing::Values(IntegerCase{"", std::nullopt}, IntegerCase{"   ", std::nullopt},
-                      IntegerCase{"3 ", std::nullopt}, IntegerCase{"\t3", std::nullopt},
-                      IntegerCase{"3\t", std::nullopt}, IntegerCase{"+", std::nullopt},
-                      IntegerCase{"-", std::nullopt}, IntegerCase{"- 3", std::nullopt},
-                      IntegerCase{"+-3", std::nullopt}, IntegerCase{"3a", std::nullopt},
-                      IntegerCase{"1.0", std::nullopt}, IntegerCase{"2147483648", std::nullopt},
-                      IntegerCase{"-2147483649", std::nullopt}, IntegerCase{"99999999999999999999", std::nullopt},
-                      IntegerCase{"$", std::nullopt}, IntegerCase{"0x", std::nullopt},
-                      IntegerCase{"$123456789", std::nullopt}, IntegerCase{"$G", std::nullopt},
-                      IntegerCase{"-$5", std::nullopt}, IntegerCase{"+0x5", std::nullopt},
-                      IntegerCase{"$ 5", std::nullopt}, IntegerCase{"00x5", std::nullopt},
-                      IntegerCase{"0x-5", std::nullopt}, IntegerCase{"$5 ", std::nullopt},
-                      IntegerCase{"3\r", std::nullopt}, IntegerCase{"\xB3", std::nullopt}));
+    Widths, LineEnding,
+    ::testing::Values(EndingCase{"the end of the bytes", "", false, firstLineIfAny},
+                      EndingCase{"CR", "\r", true, twoLines}, EndingCase{"CR LF", "\r\n", true, twoLines},
+                      EndingCase{"Ctrl-Z", "\x1A", true, firstLineIfAny},
+                      EndingCase{"CR and Ctrl-Z", "\r\x1A", true, firstLine},
+                      EndingCase{"CR LF and Ctrl-Z", "\r\n\x1A", true, firstLine},
+                      EndingCase{"LF alone", "\n", true, [](const std::string &line, const std::string &next) {
+                                     return Lines{line + "\n" + next};
+                                 }}));
 
 } // namespace
