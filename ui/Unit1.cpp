@@ -1,37 +1,32 @@
 #include "Unit1.h"
 
-#include "Unit2.h"
-#include "Unit3.h"
 #include "errorbox.h"
 #include "layout.h"
 #include "programend.h"
 #include "testtext.h"
-#include "windowfocus.h"
-#include "windowplacement.h"
 #include "x11frame.h"
-#include "widgets/bevel.h"
 #include "widgets/bitbutton.h"
 #include "widgets/colours.h"
 #include "widgets/enterkey.h"
 #include "widgets/gauge.h"
-#include "widgets/label.h"
 #include "widgets/memo.h"
 #include "widgets/menubar.h"
 #include "widgets/panel.h"
 #include "widgets/pictures.h"
 #include "widgets/progressbar.h"
-#include "widgets/statictext.h"
 
 #include "quiz/error.h"
 #include "quiz/judge.h"
 #include "quiz/loader.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -150,6 +145,61 @@ std::string enterFolderOf(const QFileInfo &titleFile)
 constexpr QSize controlArea{769, 497};
 constexpr int band = 10;
 
+void createMenu(TForm1 *window)
+{
+    auto *menuBar = new MenuBar(window);
+    window->setMenuBar(menuBar);
+    menuBar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *N1 = menuBar->addMenu(QStringLiteral("Файл"));
+    N1->setObjectName(QStringLiteral("N1"));
+    QAction *N3 = N1->addAction(QStringLiteral("Вихід із програми"));
+    N3->setObjectName(QStringLiteral("N3"));
+    QMenu *N4 = menuBar->addMenu(QStringLiteral("Про програму"));
+    N4->setObjectName(QStringLiteral("N4"));
+    QAction *N5 = N4->addAction(QStringLiteral("Автор"));
+    N5->setObjectName(QStringLiteral("N5"));
+    QObject::connect(N3, &QAction::triggered, window, guarded([window] { window->N3Click(); }));
+    QObject::connect(N5, &QAction::triggered, window, guarded([window] { window->N5Click(); }));
+}
+
+QFileDialog *createOpenDialog(QWidget *window)
+{
+    auto *dialog = new QFileDialog(window);
+    dialog->setObjectName(QStringLiteral("OpenDialog1"));
+    dialog->setWindowTitle(QStringLiteral("Завантаження питань тесту"));
+#ifndef Q_OS_WIN
+    // Qt's own dialog on X11 and Wayland: the same look on every desktop, and tests can drive
+    // it. Windows users get the system's dialog they know.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+#endif
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile); // a typed name that does not exist fails at the open
+    dialog->setNameFilter(QStringLiteral("Файли тестування (*.tst)"));
+    dialog->setDefaultSuffix(QStringLiteral("tst"));
+    dialog->setSizeGripEnabled(true);
+    dialog->setDirectory(QDir::currentPath());
+    return dialog;
+}
+
+void showWhatWasRead(TForm1 &window, const quiz::LoadReport &report)
+{
+    if (report.titleHadLines) {
+        window.Panel1->setCaption(fromTestText(report.title));
+        window.Panel8->setCaption(fromTestText(report.secondCaption));
+    }
+    if (report.questionsCounted) {
+        window.ProgressBar1->setMaximum(report.questionCount);
+        window.Gauge1->setMaxValue(report.questionCount);
+        window.Gauge2->setMaxValue(report.questionCount);
+        window.Panel8->setCaption(QString::number(report.questionCount));
+    }
+}
+
+std::array<QPushButton *, quiz::ChoicesPerQuestion> answerButtons(const TForm1 &window)
+{
+    return {window.Button1, window.Button2, window.Button3, window.Button4, window.Button6};
+}
+
 } // namespace
 
 std::span<const ControlRow> TForm1::controlRows()
@@ -175,32 +225,22 @@ TForm1::TForm1(QWidget *parent)
     area->setObjectName(QStringLiteral("ControlArea"));
     area->setGeometry(QRect({band, band}, controlArea));
 
-    const auto controls = buildControls(area, controlTable);
-    Bevel1 = control<Bevel>(controls, "Bevel1");
-    Label1 = control<Label>(controls, "Label1");
-    Label2 = control<Label>(controls, "Label2");
-    Label3 = control<Label>(controls, "Label3");
-    Label4 = control<Label>(controls, "Label4");
-    Gauge1 = control<Gauge>(controls, "Gauge1");
-    Gauge2 = control<Gauge>(controls, "Gauge2");
-    Panel1 = control<Panel>(controls, "Panel1");
-    Panel2 = control<Panel>(controls, "Panel2");
-    Memo1 = control<Memo>(controls, "Memo1");
-    Panel7 = control<Panel>(controls, "Panel7");
-    StaticText1 = control<StaticText>(controls, "StaticText1");
-    StaticText2 = control<StaticText>(controls, "StaticText2");
-    StaticText3 = control<StaticText>(controls, "StaticText3");
-    StaticText4 = control<StaticText>(controls, "StaticText4");
-    BitBtn1 = control<BitButton>(controls, "BitBtn1");
-    Button5 = control<QPushButton>(controls, "Button5");
-    Panel8 = control<Panel>(controls, "Panel8");
-    Button1 = control<QPushButton>(controls, "Button1");
-    Button2 = control<QPushButton>(controls, "Button2");
-    Button3 = control<QPushButton>(controls, "Button3");
-    Button4 = control<QPushButton>(controls, "Button4");
-    Button6 = control<QPushButton>(controls, "Button6");
-    Panel3 = control<Panel>(controls, "Panel3");
-    ProgressBar1 = control<ProgressBar>(controls, "ProgressBar1");
+    buildControls(area, controlTable);
+    Panel1 = builtControl<Panel>(area, "Panel1");
+    Memo1 = builtControl<Memo>(area, "Memo1");
+    Panel7 = builtControl<Panel>(area, "Panel7");
+    Panel8 = builtControl<Panel>(area, "Panel8");
+    Panel3 = builtControl<Panel>(area, "Panel3");
+    Gauge1 = builtControl<Gauge>(area, "Gauge1");
+    Gauge2 = builtControl<Gauge>(area, "Gauge2");
+    ProgressBar1 = builtControl<ProgressBar>(area, "ProgressBar1");
+    BitBtn1 = builtControl<BitButton>(area, "BitBtn1");
+    Button5 = builtControl<QPushButton>(area, "Button5");
+    Button1 = builtControl<QPushButton>(area, "Button1");
+    Button2 = builtControl<QPushButton>(area, "Button2");
+    Button3 = builtControl<QPushButton>(area, "Button3");
+    Button4 = builtControl<QPushButton>(area, "Button4");
+    Button6 = builtControl<QPushButton>(area, "Button6");
 
     BitBtn1->setGlyph(pictures::doorPicture(), pictures::greyedDoorPicture());
     BitBtn1->setCloseKind();
@@ -213,46 +253,11 @@ TForm1::TForm1(QWidget *parent)
 
     pressFocusedButtonOnEnter(this);
     keepFrameButtons(this, FrameButtons::MinimiseAndClose);
-    createMenu();
-    createOpenDialog();
+    createMenu(this);
+    OpenDialog1 = createOpenDialog(this);
     Memo1->setFocus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate(); // the size is known before the window is first placed
-}
-
-void TForm1::createMenu()
-{
-    MainMenu1 = new MenuBar(this);
-    setMenuBar(MainMenu1);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
-    N1->setObjectName(QStringLiteral("N1"));
-    N3 = N1->addAction(QStringLiteral("Вихід із програми"));
-    N3->setObjectName(QStringLiteral("N3"));
-    N4 = MainMenu1->addMenu(QStringLiteral("Про програму"));
-    N4->setObjectName(QStringLiteral("N4"));
-    N5 = N4->addAction(QStringLiteral("Автор"));
-    N5->setObjectName(QStringLiteral("N5"));
-    connect(N3, &QAction::triggered, this, guarded([this] { N3Click(); }));
-    connect(N5, &QAction::triggered, this, guarded([this] { N5Click(); }));
-}
-
-void TForm1::createOpenDialog()
-{
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setWindowTitle(QStringLiteral("Завантаження питань тесту"));
-#ifndef Q_OS_WIN
-    // Qt's own dialog on X11 and Wayland: the same look on every desktop, and tests can drive
-    // it. Windows users get the system's dialog they know.
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-#endif
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile); // a typed name that does not exist fails at the open
-    OpenDialog1->setNameFilter(QStringLiteral("Файли тестування (*.tst)"));
-    OpenDialog1->setDefaultSuffix(QStringLiteral("tst"));
-    OpenDialog1->setSizeGripEnabled(true);
-    OpenDialog1->setDirectory(QDir::currentPath());
 }
 
 void TForm1::FormCreate()
@@ -273,29 +278,10 @@ void TForm1::FormCreate()
     try {
         quiz::loadTest(titlePath, Bank, Run, report);
     } catch (...) {
-        showWhatWasRead(report);
+        showWhatWasRead(*this, report);
         throw;
     }
-    showWhatWasRead(report);
-}
-
-void TForm1::showWhatWasRead(const quiz::LoadReport &report)
-{
-    if (report.titleHadLines) {
-        Panel1->setCaption(fromTestText(report.title));
-        Panel8->setCaption(fromTestText(report.secondCaption));
-    }
-    if (report.questionsCounted) {
-        ProgressBar1->setMaximum(report.questionCount);
-        Gauge1->setMaxValue(report.questionCount);
-        Gauge2->setMaxValue(report.questionCount);
-        Panel8->setCaption(QString::number(report.questionCount));
-    }
-}
-
-std::array<QPushButton *, quiz::ChoicesPerQuestion> TForm1::answerButtons() const
-{
-    return {Button1, Button2, Button3, Button4, Button6};
+    showWhatWasRead(*this, report);
 }
 
 void TForm1::Button5Click()
@@ -306,9 +292,9 @@ void TForm1::Button5Click()
 
     Memo1->clearLines();
     ProgressBar1->step();
-    for (QPushButton *button : answerButtons())
+    for (QPushButton *button : answerButtons(*this))
         button->setEnabled(true);
-    for (QPushButton *button : answerButtons())
+    for (QPushButton *button : answerButtons(*this))
         button->setText(QString());
     Panel3->setColour(clBtnFace);
     Panel3->setCaption(QString());
@@ -320,18 +306,17 @@ void TForm1::Button5Click()
     if (drawn.last) {
         Button5->setEnabled(false);
         BitBtn1->setEnabled(false);
-        if (Form3)
-            Form3->setEnabled(true);
+        emit lastQuestionDrawn();
     }
     Memo1->appendLine(fromTestText(drawn.text));
-    const auto buttons = answerButtons();
+    const auto buttons = answerButtons(*this);
     for (std::size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->setText(fromTestText(drawn.choices[i]));
 }
 
 void TForm1::answer(int answerNumber)
 {
-    const auto buttons = answerButtons();
+    const auto buttons = answerButtons(*this);
     QPushButton *pressed = buttons[static_cast<std::size_t>(answerNumber - 1)];
     for (QPushButton *button : buttons) {
         if (button != pressed)
@@ -348,8 +333,7 @@ void TForm1::answer(int answerNumber)
 
     if (judgement.last) {
         Button5->setEnabled(false);
-        if (Form3)
-            WindowFocus::instance().showWindow(Form3);
+        emit lastAnswerGiven();
         setEnabled(false);
     } else {
         Button5->setEnabled(true);
@@ -370,10 +354,7 @@ void TForm1::closeByProgram()
 
 void TForm1::N5Click()
 {
-    if (!Form2 || Form2->isVisible())
-        return;
-    bringToMonitorOf(Form2, this);
-    WindowFocus::instance().showWindow(Form2);
+    emit aboutRequested();
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -383,7 +364,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     // task bar send the same one). Once that window was closed some other way than by its
     // button, the main window closes again, or nothing could end the program. Log-off and the
     // program's own requests always end it.
-    const bool resultsShown = Form3 && Form3->isVisible();
+    const bool resultsShown = m_closeHolder && m_closeHolder->isVisible();
     if (!isEnabled() && resultsShown && !m_closeRequestedByProgram && !qApp->isSavingSession()) {
         event->ignore();
         return;

@@ -1,29 +1,24 @@
 #pragma once
 
 #include "quiz/draw.h"
-#include "quiz/loader.h"
 #include "quiz/testbank.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <span>
 
 struct ControlRow;
-class Bevel;
 class BitButton;
 class Gauge;
-class Label;
 class Memo;
 class Panel;
 class ProgressBar;
-class QAction;
 class QFileDialog;
-class QMenu;
-class QMenuBar;
 class QPushButton;
-class StaticText;
 
-// The main window: the pupil takes the test here. It owns the loaded test and the run counters.
+// The main window: the pupil takes the test here. It owns the loaded test and the run counters
+// and tells the rest of the program what happened through its signals.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -46,54 +41,43 @@ public:
     // A close request from another window of the program: it ends the program even while this
     // window is disabled.
     void closeByProgram();
+    // Once the test is over, a close request from the desktop is refused while window shows.
+    void holdCloseWhileShown(const QWidget *window) { m_closeHolder = window; }
 
     quiz::TestBank Bank;
     quiz::RunCounters Run;
     quiz::RandomPick Pick = quiz::clockSeededPick; // tests put a fixed order here
 
-    Bevel *Bevel1 = nullptr;
-    Label *Label1 = nullptr;
-    Label *Label2 = nullptr;
-    Label *Label3 = nullptr;
-    Label *Label4 = nullptr;
-    Gauge *Gauge1 = nullptr;
-    Gauge *Gauge2 = nullptr;
-    Panel *Panel1 = nullptr;
-    Panel *Panel2 = nullptr;
-    Memo *Memo1 = nullptr;
-    Panel *Panel7 = nullptr;
-    StaticText *StaticText1 = nullptr;
-    StaticText *StaticText2 = nullptr;
-    StaticText *StaticText3 = nullptr;
-    StaticText *StaticText4 = nullptr;
-    BitButton *BitBtn1 = nullptr;
-    QPushButton *Button5 = nullptr;
-    Panel *Panel8 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button6 = nullptr;
-    Panel *Panel3 = nullptr;
-    ProgressBar *ProgressBar1 = nullptr;
-    QMenuBar *MainMenu1 = nullptr;
-    QMenu *N1 = nullptr;
-    QAction *N3 = nullptr;
-    QMenu *N4 = nullptr;
-    QAction *N5 = nullptr;
-    QFileDialog *OpenDialog1 = nullptr;
+    Panel *Panel1 = nullptr;             // test title
+    Memo *Memo1 = nullptr;               // question text
+    Panel *Panel7 = nullptr;             // question ordinal
+    Panel *Panel8 = nullptr;             // question count
+    Panel *Panel3 = nullptr;             // verdict
+    Gauge *Gauge1 = nullptr;             // right answers
+    Gauge *Gauge2 = nullptr;             // wrong answers
+    ProgressBar *ProgressBar1 = nullptr; // questions drawn
+    BitButton *BitBtn1 = nullptr;        // exit, disabled with the last question
+    QPushButton *Button5 = nullptr;      // start, then next question
+    QPushButton *Button1 = nullptr;      // answer 1
+    QPushButton *Button2 = nullptr;      // answer 2
+    QPushButton *Button3 = nullptr;      // answer 3
+    QPushButton *Button4 = nullptr;      // answer 4
+    QPushButton *Button6 = nullptr;      // answer 5
+    QFileDialog *OpenDialog1 = nullptr;  // the title file's dialog
+
+signals:
+    void lastQuestionDrawn(); // once Start and exit are disabled, before the question shows
+    void lastAnswerGiven();   // once the verdict and the score bars are up, before this window is disabled
+    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool m_closeRequestedByProgram = false;
-
-    void createMenu();
-    void createOpenDialog();
-    void showWhatWasRead(const quiz::LoadReport &report);
     void answer(int answerNumber);
-    std::array<QPushButton *, quiz::ChoicesPerQuestion> answerButtons() const;
+
+    bool m_closeRequestedByProgram = false;
+    QPointer<const QWidget> m_closeHolder;
 };
 
 extern TForm1 *Form1;

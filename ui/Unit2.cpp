@@ -3,7 +3,6 @@
 #include "layout.h"
 #include "x11frame.h"
 #include "widgets/colours.h"
-#include "widgets/groupbox.h"
 #include "widgets/memo.h"
 
 TForm2 *Form2 = nullptr;
@@ -64,10 +63,7 @@ TForm2::TForm2(QWidget *parent)
     move(firstPosition); // afterwards it stays wherever the pupil leaves it
     keepFrameButtons(this, FrameButtons::Close);
 
-    const auto controls = buildControls(this, controlTable);
-    GroupBox1 = control<GroupBox>(controls, "GroupBox1");
-    Memo1 = control<Memo>(controls, "Memo1");
-    GroupBox2 = control<GroupBox>(controls, "GroupBox2");
-    Memo2 = control<Memo>(controls, "Memo2");
-    Memo1->setFocus();
+    buildControls(this, controlTable);
+    builtControl<Memo>(this, "Memo1")->setFocus();
 }
+

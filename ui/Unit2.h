@@ -4,8 +4,6 @@
 #include <span>
 
 struct ControlRow;
-class GroupBox;
-class Memo;
 
 // The About window: what the program is and who wrote it. No handlers of its own.
 class TForm2 : public QWidget {
@@ -15,11 +13,6 @@ public:
 
     // The window's control table, row by row as the controls were built.
     static std::span<const ControlRow> controlRows();
-
-    GroupBox *GroupBox1 = nullptr;
-    Memo *Memo1 = nullptr;
-    GroupBox *GroupBox2 = nullptr;
-    Memo *Memo2 = nullptr;
 };
 
 extern TForm2 *Form2;

@@ -1,6 +1,5 @@
 #include "Unit3.h"
 
-#include "Unit1.h"
 #include "errorbox.h"
 #include "layout.h"
 #include "windowplacement.h"
@@ -9,7 +8,6 @@
 #include "widgets/bitbutton.h"
 #include "widgets/colours.h"
 #include "widgets/enterkey.h"
-#include "widgets/groupbox.h"
 #include "widgets/memo.h"
 #include "widgets/panel.h"
 #include "widgets/pictures.h"
@@ -48,26 +46,26 @@ std::span<const ControlRow> TForm3::controlRows()
     return controlTable;
 }
 
-TForm3::TForm3(QWidget *parent)
+TForm3::TForm3(const quiz::TestBank &bank, const quiz::RunCounters &run, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_bank(bank)
+    , m_run(run)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("ВАШІ РЕЗУЛЬТАТИ"));
     setWindowLook(this, clBtnFace, {Face::MsSansSerif, 11, false, false});
     setFixedSize(clientSize);
 
-    const auto controls = buildControls(this, controlTable);
-    GroupBox1 = control<GroupBox>(controls, "GroupBox1");
-    Panel1 = control<Panel>(controls, "Panel1");
-    GroupBox2 = control<GroupBox>(controls, "GroupBox2");
-    Memo2 = control<Memo>(controls, "Memo2");
-    BitBtn1 = control<BitButton>(controls, "BitBtn1");
-    BitBtn1->setGlyph(pictures::smileyPicture());
+    buildControls(this, controlTable);
+    Panel1 = builtControl<Panel>(this, "Panel1");
+    Memo2 = builtControl<Memo>(this, "Memo2");
+    auto *exitButton = builtControl<BitButton>(this, "BitBtn1");
+    exitButton->setGlyph(pictures::smileyPicture());
     Memo2->setFocus();
     pressFocusedButtonOnEnter(this);
     keepFrameButtons(this, FrameButtons::None); // the one way out is the button
 
-    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(exitButton, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(&WindowFocus::instance(), &WindowFocus::entered, this, [this](QWidget *window) {
         if (window == this)
             runGuarded([this] { FormActivate(); });
@@ -85,8 +83,8 @@ void TForm3::showEvent(QShowEvent *event)
 
 void TForm3::FormActivate()
 {
-    const std::int32_t correct = Form1->Run.CorrectCount;
-    const std::int32_t total = Form1->Bank.QuestionCount;
+    const std::int32_t correct = m_run.CorrectCount;
+    const std::int32_t total = m_bank.QuestionCount;
     Panel1->setCaption(QString::fromStdString(quiz::markCaption(correct, total)));
     for (const std::string &line : quiz::statisticsLines(correct, total))
         Memo2->appendLine(QString::fromStdString(line));
@@ -95,5 +93,5 @@ void TForm3::FormActivate()
 void TForm3::BitBtn1Click()
 {
     close();
-    Form1->closeByProgram();
+    emit exitRequested();
 }

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "quiz/testbank.h"
+
 #include <QWidget>
 #include <span>
 
 struct ControlRow;
-class BitButton;
-class GroupBox;
 class Memo;
 class Panel;
 
-// The results window: the mark and the statistics, and the way out of the program.
+// The results window: the mark and the statistics of the run it is given, and the way out of
+// the program.
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *parent = nullptr);
+    explicit TForm3(const quiz::TestBank &bank, const quiz::RunCounters &run, QWidget *parent = nullptr);
 
     // The window's control table, row by row as the controls were built.
     static std::span<const ControlRow> controlRows();
@@ -21,16 +22,18 @@ public:
     void FormActivate();
     void BitBtn1Click();
 
-    GroupBox *GroupBox1 = nullptr;
-    Panel *Panel1 = nullptr;
-    GroupBox *GroupBox2 = nullptr;
-    Memo *Memo2 = nullptr;
-    BitButton *BitBtn1 = nullptr;
+    Panel *Panel1 = nullptr; // mark
+    Memo *Memo2 = nullptr;   // statistics
+
+signals:
+    void exitRequested(); // after this window has closed
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const quiz::TestBank &m_bank;
+    const quiz::RunCounters &m_run;
     bool m_placed = false; // centred when first shown; afterwards it stays where it was
 };
 

@@ -2,37 +2,24 @@
 
 #include "quiz/error.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <cstdio>
 
 namespace {
-QString &title()
-{
-    static QString value;
-    return value;
-}
-} // namespace
-
-QString applicationTitle()
-{
-    return title();
-}
-
-void setApplicationTitle(const QString &newTitle)
-{
-    title() = newTitle;
-}
 
 void showErrorBox(const QString &message)
 {
     const QString text = QString::fromStdString(quiz::withFullStop(message.toStdString()));
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
+
+} // namespace
 
 void reportError(const char *message) noexcept
 {

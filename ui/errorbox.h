@@ -1,24 +1,17 @@
 #pragma once
 
-#include <QString>
-
 #include <exception>
 #include <new>
 #include <utility>
 
-// The program's name outside its windows, formed once at start-up from the executable's name.
-QString applicationTitle();
-void setApplicationTitle(const QString &title);
-
-// The one error box: modal for the whole program, the application title as caption, the stop
-// icon, one OK button. The message gets the full stop of the error text rule.
-void showErrorBox(const QString &message);
-
 // What the box says when a handler ran out of memory; what it was doing is not known here.
 inline constexpr const char *OutOfMemoryMessage = "Недостатньо пам'яті для цієї дії";
 
-// Shows message (UTF-8) in the error box. If not even the box can be made (no memory left for
-// it), the message goes to standard error instead, and the program goes on either way.
+// Shows message (UTF-8) in the one error box: modal for the whole program, the application's
+// name as caption (the title start-up forms from the executable's name), the stop icon, one OK
+// button; the message gets the full stop of the error text rule. If not even the box can be
+// made (no memory left for it), the message goes to standard error instead, and the program
+// goes on either way.
 void reportError(const char *message) noexcept;
 
 // Runs a handler; an exception ends it at the failing step and is shown in the error box, so

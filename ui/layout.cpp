@@ -10,6 +10,8 @@
 #include "widgets/pushbutton.h"
 #include "widgets/statictext.h"
 
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -81,16 +83,25 @@ bool sizesItself(const ControlRow &row)
     return (row.kind == Kind::Label && row.autoSize) || row.kind == Kind::StaticText;
 }
 
+// Where the children of the row named parent are measured from: inside a panel's sunken
+// edge, else the parent's corner.
+QPoint originIn(std::span<const ControlRow> rows, const char *parent)
+{
+    if (!parent)
+        return {};
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [parent](const ControlRow &r) { return std::strcmp(r.name, parent) == 0; });
+    Q_ASSERT(row != rows.end());
+    return row->kind == Kind::Panel && row->panel.singleBorder ? QPoint(2, 2) : QPoint();
+}
+
 } // namespace
 
-QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRow> rows)
+void buildControls(QWidget *area, std::span<const ControlRow> rows)
 {
-    QHash<QString, QWidget *> controls;
-    QHash<QString, QPoint> origins; // where a parent's children are measured from
     QWidget *previousTabStop = nullptr;
     for (const ControlRow &row : rows) {
-        const QString parentName = row.parent ? QString::fromUtf8(row.parent) : QString();
-        QWidget *parent = row.parent ? controls.value(parentName) : area;
+        QWidget *parent = row.parent ? area->findChild<QWidget *>(QString::fromUtf8(row.parent)) : area;
         Q_ASSERT(parent);
 
         QWidget *control = createControl(row, parent);
@@ -118,7 +129,7 @@ QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRo
         }
         control->setPalette(palette);
 
-        const QPoint origin = origins.value(parentName);
+        const QPoint origin = originIn(rows, row.parent);
         if (sizesItself(row)) {
             control->move(row.geometry.topLeft() + origin); // its size follows its text and font
         } else {
@@ -126,17 +137,13 @@ QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRo
         }
         control->setEnabled(row.enabled);
         control->setCursor(row.cursor);
-        if (row.kind == Kind::Panel && row.panel.singleBorder)
-            origins.insert(QString::fromUtf8(row.name), QPoint(2, 2));
 
         if (control->focusPolicy() != Qt::NoFocus) {
             if (previousTabStop)
                 QWidget::setTabOrder(previousTabStop, control);
             previousTabStop = control;
         }
-        controls.insert(control->objectName(), control);
     }
-    return controls;
 }
 
 void setWindowLook(QWidget *window, const QColor &background, const FontSpec &font)

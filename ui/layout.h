@@ -4,12 +4,10 @@
 #include "widgets/panel.h"
 
 #include <QColor>
-#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <span>
-
 
 // One row of a window's control table: everything a control starts with.
 enum class Kind { Bevel, Label, Gauge, Panel, Memo, StaticText, PushButton, BitButton, GroupBox, ProgressBar };
@@ -44,16 +42,16 @@ struct ControlRow {
 };
 
 // Creates the controls in table order (which is also their stacking and tab order) on area,
-// names each after its row and returns them by name.
-QHash<QString, QWidget *> buildControls(QWidget *area, std::span<const ControlRow> rows);
+// each named after its row and parented as the row says.
+void buildControls(QWidget *area, std::span<const ControlRow> rows);
 
-// One of the built controls, by name and kind.
+// A built control its window's handlers work on, by its row's name and kind.
 template <typename T>
-T *control(const QHash<QString, QWidget *> &controls, const char *name)
+T *builtControl(const QWidget *area, const char *name)
 {
-    auto *widget = qobject_cast<T *>(controls.value(QString::fromUtf8(name)));
-    Q_ASSERT(widget);
-    return widget;
+    T *control = area->findChild<T *>(QString::fromUtf8(name));
+    Q_ASSERT(control);
+    return control;
 }
 
 // Fixed-size window settings shared by the three windows.

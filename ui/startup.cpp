@@ -4,7 +4,6 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "errorbox.h"
-#include "layout.h"
 #include "programend.h"
 #include "windowplacement.h"
 #include "windowfocus.h"
@@ -14,12 +13,35 @@
 #include <QApplication>
 #include <QWindow>
 
+namespace {
+
+// What the main window announces reaches the other two windows, and the results window's exit
+// ends the program. Direct connections: each runs inside the handler that announces it, at
+// that step of the handler.
+void wireWindows(TForm1 *mainWindow, TForm2 *about, TForm3 *results)
+{
+    QObject::connect(mainWindow, &TForm1::lastQuestionDrawn, results, [results] { results->setEnabled(true); },
+                     Qt::DirectConnection);
+    QObject::connect(mainWindow, &TForm1::lastAnswerGiven, results,
+                     [results] { WindowFocus::instance().showWindow(results); }, Qt::DirectConnection);
+    QObject::connect(mainWindow, &TForm1::aboutRequested, about, [mainWindow, about] {
+        if (about->isVisible())
+            return;
+        bringToMonitorOf(about, mainWindow);
+        WindowFocus::instance().showWindow(about);
+    }, Qt::DirectConnection);
+    QObject::connect(results, &TForm3::exitRequested, mainWindow, &TForm1::closeByProgram, Qt::DirectConnection);
+    mainWindow->holdCloseWhileShown(results);
+}
+
+} // namespace
+
 void createWindows()
 {
-    setApplicationTitle(QString::fromStdString(
+    // The application title; not the display name, which Qt would append to every window's
+    // caption.
+    QCoreApplication::setApplicationName(QString::fromStdString(
         quiz::applicationTitleFor(QCoreApplication::applicationFilePath().toStdString())));
-    // Not the display name: Qt would append that to every window's caption.
-    QCoreApplication::setApplicationName(applicationTitle());
 
     connectProgramEnd();
     Form1 = new TForm1;
@@ -27,7 +49,8 @@ void createWindows()
     centreOnDesktop(Form1);
     Form1->show();
     Form2 = new TForm2;
-    Form3 = new TForm3;
+    Form3 = new TForm3(Form1->Bank, Form1->Run);
+    wireWindows(Form1, Form2, Form3);
     // The window manager keeps the mark above the main window, even when that is clicked.
     Form3->winId();
     Form3->windowHandle()->setTransientParent(Form1->windowHandle());

@@ -1,4 +1,4 @@
-#include "program_driver.h"
+#include "support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

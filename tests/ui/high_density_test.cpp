@@ -1,5 +1,5 @@
 // Runs with QT_SCALE_FACTOR=2: every window is read back at two device pixels a layout pixel.
-#include "program_driver.h"
+#include "support/program_driver.h"
 #include "widgets/pixels.h"
 
 #include "ui/Unit1.h"
@@ -408,7 +408,7 @@ void HighDensityTest::resultsWindow()
     checkWindow("Form3"); // the mark "11" fits its panel
     const QImage image = grabAtDeviceResolution(Form3);
     saveScreenshot(image, QStringLiteral("results-window-scale-2.png"));
-    checkPicture(image, Form3->BitBtn1, pictures::smileyPicture());
+    checkPicture(image, Form3->findChild<BitButton *>("BitBtn1"), pictures::smileyPicture());
 }
 
 void HighDensityTest::programIconIsSharpAtEveryDensity()

@@ -1,4 +1,4 @@
-#include "program_driver.h"
+#include "support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -22,7 +22,7 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <fstream>
+#include <filesystem>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -121,9 +121,9 @@ void MainWindowTest::readyAfterGoodLoad()
 
     QCOMPARE(Form1->Panel1->caption(), QStringLiteral("Тест"));
     QCOMPARE(Form1->Panel8->caption(), QStringLiteral("3"));
-    QCOMPARE(Form1->ProgressBar1->maximum(), 3);
-    QCOMPARE(Form1->Gauge1->maxValue(), 3);
-    QCOMPARE(Form1->Gauge2->maxValue(), 3);
+    QCOMPARE(Form1->ProgressBar1->range().maximum, 3);
+    QCOMPARE(Form1->Gauge1->range().maximum, 3);
+    QCOMPARE(Form1->Gauge2->range().maximum, 3);
     QCOMPARE(Form1->Bank.QuestionCount, 3);
     QCOMPARE(Form1->Run.AskedCount, 0);
 
@@ -135,7 +135,7 @@ void MainWindowTest::readyAfterGoodLoad()
     QCOMPARE(Form1->Panel7->caption(), QString());
     QCOMPARE(Form1->Panel3->caption(), QString());
     QCOMPARE(Form1->Memo1->lines(), QStringList{QString()});
-    QCOMPARE(Form1->ProgressBar1->position(), 0);
+    QCOMPARE(Form1->ProgressBar1->range().value, 0);
 }
 
 void MainWindowTest::failedLoadShowsWhatWasRead_data()
@@ -191,15 +191,15 @@ void MainWindowTest::failedLoadShowsWhatWasRead()
     QVERIFY(Form2 && Form3);
     QTEST(Form1->Panel1->caption(), "panel1");
     QTEST(Form1->Panel8->caption(), "panel8");
-    QTEST(Form1->ProgressBar1->maximum(), "maximum");
-    QTEST(Form1->Gauge1->maxValue(), "maximum");
-    QTEST(Form1->Gauge2->maxValue(), "maximum");
+    QTEST(Form1->ProgressBar1->range().maximum, "maximum");
+    QTEST(Form1->Gauge1->range().maximum, "maximum");
+    QTEST(Form1->Gauge2->range().maximum, "maximum");
     QTEST(Form1->Bank.QuestionCount, "questionCount");
     QTEST(Form1->Bank.Keys[1], "firstKey");
-    QTEST(QString::fromStdString(Form1->Bank.Answers[1][1]), "firstAnswer");
+    QTEST(QString::fromStdString(std::string(Form1->Bank.Answers[1][1])), "firstAnswer");
 
     // The program goes on: the About window still opens.
-    Form1->N5->trigger();
+    Form1->findChild<QAction *>("N5")->trigger();
     QVERIFY(Form2->isVisible());
 }
 
@@ -222,15 +222,10 @@ void MainWindowTest::titleTypedInAFolderNamedInOtherBytes()
     // "Тест" in Windows-1251 bytes, as a Windows archive unpacks a folder: no UTF-8 name.
     const QByteArray folder = QFile::encodeName(QFileInfo(driver->path("x")).absolutePath()) + "/\xD2\xE5\xF1\xF2";
     QVERIFY(::mkdir(folder.constData(), 0700) == 0);
-    const TestFolder test = TestFolder::simple(2);
-    const std::pair<const char *, QStringList> files[] = {
-        {"test.tst", test.title}, {"kod.txt", test.keys}, {"vop.txt", test.questions}, {"otv.txt", test.answers}};
-    for (const auto &[name, lines] : files)
-        std::ofstream(folder.toStdString() + '/' + name, std::ios::binary) << cp1251Lines(lines);
+    testsupport::writeTestFolder(folder.toStdString(), TestFolder::simple(2).files());
     const auto removeFolder = qScopeGuard([&] { // the temporary folder cannot name it
-        for (const auto &file : files)
-            ::unlink((folder + '/' + file.first).constData());
-        ::rmdir(folder.constData());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder.toStdString(), ignored);
     });
     QVERIFY(::chdir(folder.constData()) == 0); // the pupil started the program there
 
@@ -265,7 +260,7 @@ void MainWindowTest::wholeRunOfFourQuestions()
     for (int k = 1; k <= 4; ++k) {
         press(Form1->Button5);
         QCOMPARE(Form1->Panel7->caption(), QString::number(k));
-        QCOMPARE(Form1->ProgressBar1->position(), k);
+        QCOMPARE(Form1->ProgressBar1->range().value, k);
         QCOMPARE(Form1->Memo1->lines(), QStringList{QStringLiteral("Питання %1").arg(k)});
         QCOMPARE(enabledCount(answerButtons()), 5);
         QCOMPARE(Form1->Button6->text(), QStringLiteral("Відповідь %1.5").arg(k));
@@ -283,8 +278,8 @@ void MainWindowTest::wholeRunOfFourQuestions()
         QCOMPARE(captions(answerButtons()), shown);
         QCOMPARE(Form1->Panel3->caption(), step.verdict);
         QCOMPARE(Form1->Panel3->colour(), step.right ? colours::clGreen : colours::clRed);
-        QCOMPARE(Form1->Gauge1->progress(), right);
-        QCOMPARE(Form1->Gauge2->progress(), wrong);
+        QCOMPARE(Form1->Gauge1->range().value, right);
+        QCOMPARE(Form1->Gauge2->range().value, wrong);
         QCOMPARE(Form1->Button5->isEnabled(), k < 4);
         QCOMPARE(Form3->isVisible(), k == 4);
         QCOMPARE(Form1->isEnabled(), k < 4);
@@ -324,7 +319,7 @@ void MainWindowTest::pressWithNoQuestionChangesNothing()
 
     QCOMPARE(driver->boxes.size(), std::size_t{2});
     QCOMPARE(driver->boxes.back().text, QStringLiteral("У тесті немає питань, тестування неможливе."));
-    QCOMPARE(Form1->ProgressBar1->position(), 0);
+    QCOMPARE(Form1->ProgressBar1->range().value, 0);
     QCOMPARE(Form1->Button5->text(), QStringLiteral("<<< ПОЧАТИ ТЕСТУВАННЯ >>>"));
     QVERIFY(Form1->Button5->isEnabled());
     QCOMPARE(enabledCount(answerButtons()), 0);
@@ -349,9 +344,9 @@ void MainWindowTest::disabledWindowKeepsItsLook()
     press(Form1->Button5);
     // What no handler changes once the last question is on screen.
     QList<QWidget *> unchanged;
-    unchanged << Form1->MainMenu1 << Form1->Label1 << Form1->Label2 << Form1->Label3 << Form1->Label4
-              << Form1->StaticText1 << Form1->StaticText2 << Form1->StaticText3 << Form1->StaticText4
-              << Form1->Panel1 << Form1->Panel7 << Form1->Panel8 << Form1->Memo1 << Form1->Bevel1;
+    for (const char *name : {"MainMenu1", "Label1", "Label2", "Label3", "Label4", "StaticText1", "StaticText2",
+                             "StaticText3", "StaticText4", "Panel1", "Panel7", "Panel8", "Memo1", "Bevel1"})
+        unchanged << Form1->findChild<QWidget *>(name);
     Form1->Memo1->clearFocus(); // no caret in either picture
     QList<QImage> before;
     for (QWidget *widget : unchanged)
@@ -418,7 +413,7 @@ void MainWindowTest::exitPathsEndTheProgram()
     QFETCH(QString, path);
     const ProgramEnd end = driver->runToEnd(driver->write(TestFolder::simple(1)), [&] {
         if (path == "menu") {
-            Form1->N3->trigger();
+            Form1->findChild<QAction *>("N3")->trigger();
         } else if (path == "button") {
             QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
         } else {

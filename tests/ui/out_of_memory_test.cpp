@@ -2,13 +2,14 @@
 // standard error when not even the box can be made, goes on, and ends with status 0. The runs
 // under a memory limit are children of this test, running the program's own start-up and loop
 // (runProgram, as the executable does) with the limit set while the open dialog is up.
-#include "program_driver.h"
+#include "support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/errorbox.h"
 
 #include "quiz/error.h"
-#include "tests/quiz/memory_limit.h"
+
+#include "support/memory_limit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,8 +25,8 @@
 
 namespace {
 
-using quiz::testing::AddressSanitized;
-using quiz::testing::limitAddressSpace;
+using testsupport::AddressSanitized;
+using testsupport::limitAddressSpace;
 
 constexpr std::size_t MiB = 1u << 20;
 const char *const ProgramChild = "--run-program-under-limit";

@@ -1,6 +1,6 @@
 // How the program ends from the desktop: close requests in the finished state, log-off and
 // termination signals. Every path must end the event loop with exit status 0.
-#include "program_driver.h"
+#include "support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"

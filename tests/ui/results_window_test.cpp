@@ -1,4 +1,4 @@
-#include "program_driver.h"
+#include "support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -102,7 +102,7 @@ void ResultsWindowTest::markAndStatisticsThroughTheWindow()
 void ResultsWindowTest::comingBackFromTheAboutWindowAppendsAgain()
 {
     driver->start(driver->write(TestFolder::simple(4)));
-    Form1->N5->trigger(); // the About window is left open through the test
+    Form1->findChild<QAction *>("N5")->trigger(); // the About window is left open through the test
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     answerAll(3);
     const QStringList once = statistics("3", "1", "8.25", "75.0");
@@ -148,32 +148,33 @@ void ResultsWindowTest::aboutWindowOpensOnceAndKeepsItsState()
 {
     driver->start(driver->write(TestFolder::simple(2)));
 
-    Form1->N5->trigger();
+    Form1->findChild<QAction *>("N5")->trigger();
     QVERIFY(Form2->isVisible());
     QCOMPARE(Form2->pos(), QPoint(187, 120));
-    QCOMPARE(Form2->Memo1->lines(),
+    Memo *description = Form2->findChild<Memo *>("Memo1");
+    QCOMPARE(description->lines(),
              (QStringList{"Програма тестування теоретичних ", "знань учнів", "з автоматичним оцінюванням по ",
                           "12-бальній системі.", "Версія 3.2005", ""}));
-    QCOMPARE(Form2->Memo2->lines().size(), 8);
+    QCOMPARE(Form2->findChild<Memo *>("Memo2")->lines().size(), 8);
 
     const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
-    Form1->N5->trigger();
+    Form1->findChild<QAction *>("N5")->trigger();
     QCOMPARE(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
 
-    Form2->Memo1->setFocus();
-    Form2->Memo1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Form2->Memo1, "abc");
-    const QStringList typed = Form2->Memo1->lines();
+    description->setFocus();
+    description->moveCursor(QTextCursor::End);
+    QTest::keyClicks(description, "abc");
+    const QStringList typed = description->lines();
     QVERIFY(typed.last().endsWith("abc"));
     Form2->move(300, 200);
     Form2->close();
     QVERIFY(!Form2->isVisible());
     QVERIFY(Form1->isVisible());
 
-    Form1->N5->trigger();
+    Form1->findChild<QAction *>("N5")->trigger();
     QVERIFY(Form2->isVisible());
     QCOMPARE(Form2->pos(), QPoint(300, 200));
-    QCOMPARE(Form2->Memo1->lines(), typed);
+    QCOMPARE(description->lines(), typed);
 }
 
 void ResultsWindowTest::exitButtonEndsTheProgram()
@@ -182,7 +183,7 @@ void ResultsWindowTest::exitButtonEndsTheProgram()
     const ProgramEnd end = driver->runToEnd(driver->write(TestFolder::simple(2)), [&] {
         answerAll(1);
         mark = Form3->Panel1->caption();
-        QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Form3->findChild<BitButton *>("BitBtn1"), Qt::LeftButton);
     });
 
     QVERIFY(end.acted);

@@ -7,6 +7,7 @@
 #include "panel.h"
 #include "progressbar.h"
 #include "pushbutton.h"
+#include "rangebar.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>
@@ -70,7 +71,6 @@ public:
 };
 
 // A gauge or the progress bar: read-only, so setting the value does nothing.
-template <typename Bar>
 class AccessibleRangeBar : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit AccessibleRangeBar(QWidget *widget)
@@ -99,7 +99,7 @@ public:
     QVariant minimumStepSize() const override { return 1; }
 
 private:
-    const Range &range() const { return static_cast<const Bar *>(widget())->range(); }
+    const Range &range() const { return static_cast<const RangeBar *>(widget())->range(); }
 };
 
 // The caption as Qt's push button names it to a screen reader: the first lone "&" left out,
@@ -230,9 +230,9 @@ QAccessibleInterface *widgetInterface(const QString &className, QObject *object)
     if (className == QLatin1String(Bevel::staticMetaObject.className()))
         return new QAccessibleWidget(widget, QAccessible::Grouping);
     if (className == QLatin1String(Gauge::staticMetaObject.className()))
-        return new AccessibleRangeBar<Gauge>(widget);
+        return new AccessibleRangeBar(widget);
     if (className == QLatin1String(ProgressBar::staticMetaObject.className()))
-        return new AccessibleRangeBar<ProgressBar>(widget);
+        return new AccessibleRangeBar(widget);
     return nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "gauge.h"
 
-#include "accessibility.h"
 #include "colours.h"
 
 #include <QPainter>
@@ -8,28 +7,10 @@
 #include <algorithm>
 
 Gauge::Gauge(QWidget *parent)
-    : QWidget(parent)
+    : RangeBar(parent)
     , m_fore(colours::clBlack)
     , m_back(colours::clWhite)
 {
-    installAccessibility();
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void Gauge::setMaxValue(int value)
-{
-    if (!m_range.setMaximum(value))
-        return;
-    update();
-    notifyValueChanged(this, m_range.value);
-}
-
-void Gauge::setProgress(int value)
-{
-    if (!m_range.setValue(value))
-        return;
-    update();
-    notifyValueChanged(this, m_range.value);
 }
 
 void Gauge::setColours(const QColor &fore, const QColor &back)
@@ -62,6 +43,6 @@ void Gauge::paintEvent(QPaintEvent *)
     if (!inner.isValid())
         return;
     painter.fillRect(inner, m_back);
-    const int bar = barHeight(inner.height(), m_range.minimum, m_range.maximum, m_range.value);
+    const int bar = barHeight(inner.height(), range().minimum, range().maximum, range().value);
     painter.fillRect(QRect(inner.left(), inner.bottom() + 1 - bar, inner.width(), bar), m_fore);
 }

@@ -1,6 +1,5 @@
 #include "progressbar.h"
 
-#include "accessibility.h"
 #include "drawing.h"
 
 #include <QPainter>
@@ -25,35 +24,18 @@ int blockWidth(const QRect &area)
 } // namespace
 
 ProgressBar::ProgressBar(QWidget *parent)
-    : QWidget(parent)
+    : RangeBar(parent)
 {
-    installAccessibility();
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void ProgressBar::setMaximum(int value)
-{
-    if (!m_range.setMaximum(value))
-        return;
-    update();
-    notifyValueChanged(this, m_range.value);
-}
-
-void ProgressBar::setPosition(int value)
-{
-    if (!m_range.setValue(value))
-        return;
-    update();
-    notifyValueChanged(this, m_range.value);
 }
 
 int ProgressBar::filledWidth() const
 {
     const QRect area = blockArea(rect());
-    if (m_range.maximum <= m_range.minimum || !area.isValid())
+    const Range &held = range();
+    if (held.maximum <= held.minimum || !area.isValid())
         return 0;
-    const qint64 span = qint64(m_range.maximum) - m_range.minimum;
-    const qint64 target = qint64(area.width()) * (m_range.value - m_range.minimum) / span;
+    const qint64 span = qint64(held.maximum) - held.minimum;
+    const qint64 target = qint64(area.width()) * (held.value - held.minimum) / span;
     // Whole blocks are laid while the fill has not reached its target; the last may overshoot.
     const int step = blockWidth(area) + blockGap;
     const qint64 blocks = (target + step - 1) / step;

@@ -94,7 +94,7 @@ const PushButton::Cut &PushButton::cut() const
         && m_cut.width == width && m_cut.font == font())
         return m_cut;
 
-    m_cut = Cut{caption, font(), width};
+    m_cut = Cut{caption, font(), width, 0, QString(), 0};
     const Advances advance(font(), caption);
     const qsizetype length = caption.size();
     // Each "&" that marks draws nothing: "&&" draws one of its two, "&x" and a last "&" none.

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "caption.h"
 
 // A caption whose size is its text's extent plus 4 pixels each way, text at the top left on the
-// background colour; not a tab stop.
-class StaticText : public QLabel {
+// background colour; not a tab stop. A new caption resizes it, keeping the top-left corner.
+class StaticText : public Caption {
     Q_OBJECT
 public:
     explicit StaticText(QWidget *parent = nullptr);
 
-    void setCaption(const QString &caption); // resizes, keeping the top-left corner
-
 protected:
-    void changeEvent(QEvent *event) override; // a new font refits the size
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void fitToText();
+    void fitToText() override;
 };

@@ -141,9 +141,9 @@ void BarsTest::gaugeHoldsProgressInRange()
     QFETCH(int, expectedProgress);
     auto gauge = makeGauge(maximum, progress);
     gauge->setMaxValue(loweredMaximum);
-    QCOMPARE(gauge->minValue(), 0);
-    QCOMPARE(gauge->maxValue(), expectedMaximum);
-    QCOMPARE(gauge->progress(), expectedProgress);
+    QCOMPARE(gauge->range().minimum, 0);
+    QCOMPARE(gauge->range().maximum, expectedMaximum);
+    QCOMPARE(gauge->range().value, expectedProgress);
 }
 
 void BarsTest::progressBarFillsInBlocks_data()
@@ -192,18 +192,18 @@ void BarsTest::progressBarFillsInBlocks()
 void BarsTest::progressBarHoldsPositionInRange()
 {
     auto bar = makeBar(10, 12);
-    QCOMPARE(bar->position(), 10);
+    QCOMPARE(bar->range().value, 10);
     bar->setPosition(-3);
-    QCOMPARE(bar->position(), 0);
+    QCOMPARE(bar->range().value, 0);
     bar->setPosition(7);
     bar->setMaximum(4);
-    QCOMPARE(bar->maximum(), 4);
-    QCOMPARE(bar->position(), 4);
+    QCOMPARE(bar->range().maximum, 4);
+    QCOMPARE(bar->range().value, 4);
     bar->step();
-    QCOMPARE(bar->position(), 4);
+    QCOMPARE(bar->range().value, 4);
     bar->setMaximum(40);
     bar->step();
-    QCOMPARE(bar->position(), 5);
+    QCOMPARE(bar->range().value, 5);
 }
 
 void BarsTest::progressBarIsNoTabStop()

@@ -1,6 +1,6 @@
 // A question and an answer choice as long as a test file can make them, shown and answered
 // through the main window's own handlers.
-#include "../program_driver.h"
+#include "support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/widgets/memo.h"

@@ -1,0 +1,26 @@
+#include "rangebar.h"
+
+#include "accessibility.h"
+
+RangeBar::RangeBar(QWidget *parent)
+    : QWidget(parent)
+{
+    installAccessibility();
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void RangeBar::changeMaximum(int value)
+{
+    if (!m_range.setMaximum(value))
+        return;
+    update();
+    notifyValueChanged(this, m_range.value);
+}
+
+void RangeBar::changeValue(int value)
+{
+    if (!m_range.setValue(value))
+        return;
+    update();
+    notifyValueChanged(this, m_range.value);
+}
