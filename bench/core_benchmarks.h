@@ -1,11 +1,15 @@
 #pragma once
 
-namespace bench {
+namespace testsupport {
+class ScratchFolder;
+}
 
-class ScratchTests;
+namespace bench {
 
 // Registered at start, once the scratch folders they read exist.
 void registerTextFileBenchmarks();
-void registerLoaderBenchmarks(const ScratchTests &scratch);
+// Its counters are columns of the CSV output, which takes them from the first benchmark: first.
+void registerLoadFootprintBenchmarks(const testsupport::ScratchFolder &scratch);
+void registerLoaderBenchmarks(const testsupport::ScratchFolder &scratch);
 
 } // namespace bench

@@ -1,6 +1,7 @@
 // The core's benchmarks: no window toolkit, so they run anywhere.
 #include "core_benchmarks.h"
-#include "scratch_tests.h"
+
+#include "support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,8 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    const bench::ScratchTests scratch;
+    const testsupport::ScratchFolder scratch;
+    bench::registerLoadFootprintBenchmarks(scratch);
     bench::registerTextFileBenchmarks();
     bench::registerLoaderBenchmarks(scratch);
     benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@ $1 ~ /_median"$/ {
     gsub(/"/, "", name)
     sub(/_median$/, "", name)
     sub(/\/real_time$/, "", name)
+    sub(/\/manual_time$/, "", name)
     time[name] = micros($3, $5)
     rate[name] = $6
     order[++count] = name
@@ -47,4 +48,8 @@ END {
     }
     if ("createWindows" in time)
         printf "createWindows + first paint + destroyWindows: %.1f ms\n", time["createWindows"] / 1000
+    if ("firstPaint/program" in time && "firstPaint/stockWidgets" in time)
+        printf "Return in the open dialog to the main window painted: %.2f ms, stock widgets %.2f ms, ratio %.2f (target <= 1.1)\n",
+            time["firstPaint/program"] / 1000, time["firstPaint/stockWidgets"] / 1000,
+            time["firstPaint/program"] / time["firstPaint/stockWidgets"]
 }

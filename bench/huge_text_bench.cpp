@@ -6,15 +6,15 @@
 #include "ui/Unit1.h"
 #include "ui/startup.h"
 
+#include "support/scratch_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -34,24 +34,18 @@ std::string cyrillicLine(std::size_t length)
     return line;
 }
 
-void writeFile(const QString &path, const std::string &bytes)
-{
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Two questions: the first one and its first choice of length bytes, the rest short.
-QString writeTest(const QTemporaryDir &dir, std::size_t length)
+QString writeTest(const testsupport::ScratchFolder &scratch, std::size_t length)
 {
     const std::string huge = cyrillicLine(length);
-    writeFile(dir.filePath(QStringLiteral("huge.tst")), "Huge\r\nquestions\r\n");
-    writeFile(dir.filePath(QStringLiteral("vop.txt")), huge + "\r\nQuestion 2\r\n");
-    std::string answers = huge + "\r\n";
+    testsupport::TestFiles files;
+    files.title = "Huge\r\nquestions\r\n";
+    files.vop = huge + "\r\nQuestion 2\r\n";
+    files.otv = huge + "\r\n";
     for (int n = 2; n <= 10; ++n)
-        answers += "Answer " + std::to_string(n) + "\r\n";
-    writeFile(dir.filePath(QStringLiteral("otv.txt")), answers);
-    writeFile(dir.filePath(QStringLiteral("kod.txt")), "1\r\n1\r\n");
-    return dir.filePath(QStringLiteral("huge.tst"));
+        *files.otv += "Answer " + std::to_string(n) + "\r\n";
+    files.kod = "1\r\n1\r\n";
+    return QString::fromStdString(scratch.writeTest(files, "huge", "huge.tst").string());
 }
 
 void clickAndPaint(QPushButton *button)
@@ -65,9 +59,9 @@ enum class Step { Show, Answer };
 void hugeText(benchmark::State &state, Step step)
 {
     const auto length = static_cast<std::size_t>(state.range(0)) << 20;
-    const QTemporaryDir dir;
+    const testsupport::ScratchFolder scratch;
     const QString startDir = QDir::currentPath();
-    const QString title = writeTest(dir, length);
+    const QString title = writeTest(scratch, length);
     if (!openWindowsOn(title, startDir)) {
         state.SkipWithError("the test did not load");
         return;

@@ -1,11 +1,11 @@
 #include "main_window_run.h"
 
-#include "dialog_answerer.h"
-
 #include "ui/Unit1.h"
 #include "ui/startup.h"
 #include "ui/widgets/gauge.h"
 #include "ui/widgets/progressbar.h"
+
+#include "support/dialog_answerer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,10 +15,10 @@ namespace bench {
 
 bool openWindowsOn(const QString &titlePath, const QString &startDir)
 {
-    const DialogAnswerer answerer(titlePath);
+    DialogAnswerer answerer(titlePath);
     createWindows();
     QCoreApplication::processEvents();
-    if (answerer.errorBoxes() == 0)
+    if (answerer.boxes.empty())
         return true;
     destroyWindows();
     QDir::setCurrent(startDir);

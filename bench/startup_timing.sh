@@ -39,5 +39,5 @@ done
 echo "start-up to the open dialog, $rounds alternating rounds (ms):"
 echo "  KVARTOL     ${ours[*]}"
 echo "  bare_dialog ${theirs[*]}"
-printf '  median KVARTOL %s ms, bare Qt dialog %s ms, median ratio %s (target <= 1.2)\n' \
+printf '  median KVARTOL %s ms, bare Qt dialog %s ms, median ratio %s (target <= 1.05)\n' \
   "$(median "${ours[@]}")" "$(median "${theirs[@]}")" "$(median "${ratios[@]}")"

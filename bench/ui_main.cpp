@@ -1,8 +1,9 @@
 // The windows' benchmarks, on the offscreen platform unless another one is asked for.
-#include "scratch_tests.h"
 #include "ui_benchmarks.h"
 
 #include "ui/desktop.h"
+
+#include "support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,9 +35,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     prepareDesktop(application);
 
-    const bench::ScratchTests scratch;
+    const testsupport::ScratchFolder scratch;
     // The longest run a test can have, with lines of a usual length.
-    const auto title = scratch.writeTest("q40", 40, 80);
+    const auto title = scratch.writeTest(testsupport::sizedTest("Benchmark q40", 40, 80), "q40", "q40.tst");
     bench::registerPressBenchmarks(title);
     bench::registerWindowBenchmarks(title);
     bench::registerHugeTextBenchmarks();

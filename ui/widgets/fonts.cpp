@@ -1,44 +1,99 @@
 #include "fonts.h"
 
-#include <mutex>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QStringList>
+
+#include <array>
+#include <cstddef>
 
 namespace {
 
-QString designFamily(Face face)
+struct FaceFamilies {
+    const char *design;
+    const char *standIn;
+    const char *standInFile; // the stand-in's file names up to "-Style.ttf"
+};
+
+// In the order of Face.
+constexpr std::array<FaceFamilies, 4> faceFamilies{{
+    {"MS Sans Serif", "Liberation Sans", "LiberationSans"},
+    {"Arial Black", "Liberation Sans", "LiberationSans"},
+    {"Arial Narrow", "Liberation Sans Narrow", "LiberationSansNarrow"},
+    {"Times New Roman", "Liberation Serif", "LiberationSerif"},
+}};
+
+// The database lists a family held by several foundries once per foundry, as "Name [Foundry]".
+bool listed(const QStringList &families, const QString &family)
 {
-    switch (face) {
-    case Face::MsSansSerif:
-        return QStringLiteral("MS Sans Serif");
-    case Face::ArialBlack:
-        return QStringLiteral("Arial Black");
-    case Face::ArialNarrow:
-        return QStringLiteral("Arial Narrow");
-    case Face::TimesNewRoman:
-        return QStringLiteral("Times New Roman");
+    const QString withFoundry = family + QStringLiteral(" [");
+    for (const QString &name : families) {
+        if (name.compare(family, Qt::CaseInsensitive) == 0
+            || name.startsWith(withFoundry, Qt::CaseInsensitive))
+            return true;
     }
-    return {};
+    return false;
+}
+
+// The Windows build ships the stand-ins beside the program; elsewhere the folder is absent.
+bool registerShippedStandIn(const FaceFamilies &face)
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    bool registered = false;
+    for (const char *style : {"Regular", "Bold", "Italic", "BoldItalic"}) {
+        const QString file = folder.filePath(
+            QStringLiteral("%1-%2.ttf").arg(QLatin1String(face.standInFile), QLatin1String(style)));
+        if (QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0)
+            registered = true;
+    }
+    return registered;
+}
+
+std::array<QString, faceFamilies.size()> resolveFamilies()
+{
+    std::array<QString, faceFamilies.size()> resolved;
+    QStringList families = QFontDatabase::families();
+    for (std::size_t i = 0; i < faceFamilies.size(); ++i) {
+        const FaceFamilies &face = faceFamilies[i];
+        const QString design = QString::fromLatin1(face.design);
+        const QString standIn = QString::fromLatin1(face.standIn);
+        if (listed(families, design)) {
+            resolved[i] = design;
+        } else if (listed(families, standIn)) {
+            resolved[i] = standIn;
+        } else if (registerShippedStandIn(face)) {
+            families = QFontDatabase::families();
+            resolved[i] = listed(families, standIn) ? standIn : design;
+        } else {
+            resolved[i] = design;
+        }
+    }
+    return resolved;
+}
+
+const std::array<QString, faceFamilies.size()> &resolvedFamilies()
+{
+    static const std::array<QString, faceFamilies.size()> families = resolveFamilies();
+    return families;
 }
 
 } // namespace
 
 void installFontSubstitutes()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Only consulted when the design face itself is missing.
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-        QFont::insertSubstitution(QStringLiteral("Arial Black"), QStringLiteral("Liberation Sans"));
-        QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
-                                  QStringLiteral("Liberation Sans Narrow"));
-        QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                                  QStringLiteral("Liberation Serif"));
-    });
+    resolvedFamilies();
+}
+
+QString installedFamily(Face face)
+{
+    return resolvedFamilies().at(static_cast<std::size_t>(face));
 }
 
 QFont makeFont(const FontSpec &wanted)
 {
-    installFontSubstitutes();
-    QFont font(designFamily(wanted.face));
+    QFont font(installedFamily(wanted.face));
     font.setStyleHint(wanted.face == Face::TimesNewRoman ? QFont::Serif : QFont::SansSerif);
     font.setPixelSize(wanted.pixelHeight);
     // Arial Black is a heavy face of its own; its stand-in needs the heaviest weight.

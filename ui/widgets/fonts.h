@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
-// The faces the windows are designed with. Where the desktop lacks one, a metric substitute
-// from fonts-liberation stands in (registered once by installFontSubstitutes()).
+// The faces the windows are designed with. Where the desktop lacks one, a metric twin from
+// fonts-liberation stands in: the installed one, or on Windows one shipped in the folder
+// "fonts" beside the program.
 enum class Face { MsSansSerif, ArialBlack, ArialNarrow, TimesNewRoman };
 
 struct FontSpec {
@@ -13,5 +15,10 @@ struct FontSpec {
     bool italic = false;
 };
 
+// Decides once, for every face, the family that will draw it, so that no font request ever
+// names a family the desktop lacks (each such request costs a fallback search).
 void installFontSubstitutes();
+// The family a face is drawn in: the design face where installed, else its stand-in, else the
+// design name (the toolkit's own fallback). Needs the application object.
+QString installedFamily(Face face);
 QFont makeFont(const FontSpec &design);

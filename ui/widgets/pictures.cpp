@@ -2,10 +2,14 @@
 
 #include "colours.h"
 
+#include <QFile>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
+#include <memory>
 #include <utility>
 
 namespace pictures {
@@ -37,6 +41,61 @@ QPainterPath plusSign(int left, int top)
     path.closeSubpath();
     return path;
 }
+
+constexpr std::array<int, 4> programIconSides{32, 64, 96, 128};
+
+// The program icon's sides, made when a window first shows the icon (not at start): read from
+// the pictures the build painted into the program's resources, or, in a program built without
+// them, painted. One set serves every icon alive at the time.
+std::shared_ptr<QIcon> sharedProgramIcon()
+{
+    static std::weak_ptr<QIcon> shared;
+    if (auto sides = shared.lock())
+        return sides;
+    auto sides = std::make_shared<QIcon>();
+    shared = sides;
+    return sides;
+}
+
+class ProgramIconEngine final : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state); // the caller applies its own density
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new ProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("KvartolProgramIcon"); }
+
+private:
+    const QIcon &icon()
+    {
+        QIcon &icon = *sides_;
+        if (icon.isNull()) {
+            for (const int side : programIconSides) {
+                const QString file = QStringLiteral(":/kvartol/program-icon-%1.bmp").arg(side);
+                if (QFile::exists(file))
+                    icon.addFile(file, QSize(side, side));
+                else
+                    icon.addPixmap(programIcon(side));
+            }
+        }
+        return icon;
+    }
+
+    std::shared_ptr<QIcon> sides_ = sharedProgramIcon();
+};
 
 } // namespace
 
@@ -84,10 +143,7 @@ QPixmap programIcon(int side)
 
 QIcon programIconSet()
 {
-    QIcon icon;
-    for (const int side : {32, 64, 96, 128})
-        icon.addPixmap(programIcon(side));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 QPixmap doorPicture()

@@ -8,7 +8,8 @@ namespace pictures {
 
 // 32 x 32: diagonal bands under "K++"; other sides paint the same drawing scaled, smoothed.
 QPixmap programIcon(int side = 32);
-QIcon programIconSet(); // the icon at 1 to 4 times 32 pixels, so no screen density blurs it
+QIcon programIconSet(); // the icon at 1 to 4 times 32 pixels, so no screen density blurs it; made
+                        // when a window first shows it
 QPixmap doorPicture();        // 18 x 18: an open door with an exit sign, olive background
 QPixmap greyedDoorPicture();  // 18 x 18: the same, greyed
 QPixmap smileyPicture();      // 29 x 27: a smiling face on white

@@ -1,5 +1,6 @@
 #include "ui/widgets/fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QtTest>
 
@@ -18,18 +19,19 @@ void FontsTest::designFaceOrItsStandIn_data()
     QTest::addColumn<int>("pixelHeight");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
-    QTest::addColumn<QStringList>("families"); // the design face, then its stand-in
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<QString>("standIn");
     QTest::addColumn<int>("minWeight");
-    QTest::newRow("window default") << Face::MsSansSerif << 11 << false << false
-                                    << QStringList{"MS Sans Serif", "Liberation Sans"} << 400;
-    QTest::newRow("question number caption") << Face::MsSansSerif << 19 << true << true
-                                             << QStringList{"MS Sans Serif", "Liberation Sans"} << 700;
-    QTest::newRow("answer numbers") << Face::ArialBlack << 19 << true << false
-                                    << QStringList{"Arial Black", "Liberation Sans"} << 700;
-    QTest::newRow("mark") << Face::ArialNarrow << 83 << true << false
-                          << QStringList{"Arial Narrow", "Liberation Sans Narrow"} << 700;
-    QTest::newRow("verdict") << Face::TimesNewRoman << 16 << true << false
-                             << QStringList{"Times New Roman", "Liberation Serif"} << 700;
+    QTest::newRow("window default") << Face::MsSansSerif << 11 << false << false << "MS Sans Serif"
+                                    << "Liberation Sans" << 400;
+    QTest::newRow("question number caption") << Face::MsSansSerif << 19 << true << true << "MS Sans Serif"
+                                             << "Liberation Sans" << 700;
+    QTest::newRow("answer numbers") << Face::ArialBlack << 19 << true << false << "Arial Black"
+                                    << "Liberation Sans" << 700;
+    QTest::newRow("mark") << Face::ArialNarrow << 83 << true << false << "Arial Narrow"
+                          << "Liberation Sans Narrow" << 700;
+    QTest::newRow("verdict") << Face::TimesNewRoman << 16 << true << false << "Times New Roman"
+                             << "Liberation Serif" << 700;
 }
 
 void FontsTest::designFaceOrItsStandIn()
@@ -38,13 +40,19 @@ void FontsTest::designFaceOrItsStandIn()
     QFETCH(int, pixelHeight);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
-    QFETCH(QStringList, families);
+    QFETCH(QString, design);
+    QFETCH(QString, standIn);
     QFETCH(int, minWeight);
+    // Here (fontconfig, or the offscreen platform's font folder under Wine) only the stand-ins are
+    // installed; on a Windows desktop the real faces are.
+    const QString expected = QFontDatabase::hasFamily(design) ? design : standIn;
     const QFont font = makeFont({face, pixelHeight, bold, italic});
-    QCOMPARE(font.family(), families.first()); // the real face wins where it is installed
+    QCOMPARE(installedFamily(face), expected);
+    // The font names the family that draws it, so no request goes through a fallback search.
+    QCOMPARE(font.family(), expected);
     QCOMPARE(font.pixelSize(), pixelHeight);
     const QFontInfo info(font);
-    QVERIFY2(families.contains(info.family()), qPrintable(info.family()));
+    QCOMPARE(info.family(), expected);
     QCOMPARE(info.pixelSize(), pixelHeight);
     QCOMPARE(info.italic(), italic);
     QVERIFY(info.weight() >= minWeight);
