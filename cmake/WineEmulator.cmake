@@ -36,3 +36,6 @@ set(KVARTOL_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+# scripts/windows runs this beside the tests under Wine (see the source for why).
+add_executable(kvartol-wine-desktop-keeper WIN32 ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_keeper.cpp)

@@ -1,9 +1,10 @@
 #include "Unit1.h"
 
+#include "cp1251text.h"
 #include "errorbox.h"
 #include "layout.h"
 #include "programend.h"
-#include "testtext.h"
+#include "registrystandin.h"
 #include "x11frame.h"
 #include "widgets/bitbutton.h"
 #include "widgets/colours.h"
@@ -164,6 +165,7 @@ void createMenu(TForm1 *window)
 
 QFileDialog *createOpenDialog(QWidget *window)
 {
+    [[maybe_unused]] const RegistryStandIn keepHistoryOut;
     auto *dialog = new QFileDialog(window);
     dialog->setObjectName(QStringLiteral("OpenDialog1"));
     dialog->setWindowTitle(QStringLiteral("Завантаження питань тесту"));
@@ -258,6 +260,12 @@ TForm1::TForm1(QWidget *parent)
     Memo1->setFocus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     layout()->activate(); // the size is known before the window is first placed
+}
+
+TForm1::~TForm1()
+{
+    [[maybe_unused]] const RegistryStandIn keepHistoryOut;
+    delete OpenDialog1;
 }
 
 void TForm1::FormCreate()

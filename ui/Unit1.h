@@ -23,6 +23,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // The window's control table, row by row as the controls were built.
     static std::span<const ControlRow> controlRows();

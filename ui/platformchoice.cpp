@@ -11,6 +11,15 @@
 #include <filesystem>
 #include <string_view>
 
+#if defined(Q_OS_WIN)
+
+std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
+{
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+#else
+
 namespace {
 
 constexpr std::string_view defaultPlatforms = "xcb;wayland";
@@ -127,7 +136,6 @@ std::string noDisplayMessage(const std::string &platforms)
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 {
     const DisplayEnvironment environment = currentDisplayEnvironment(argc, argv);
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     const std::string platforms = platformsToTry(environment);
     if (platforms.empty()) {
         std::fputs(noDisplayMessage(askedPlatforms(environment)).c_str(), stderr);
@@ -135,11 +143,6 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     }
     if (environment.chosenPlatforms.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platforms));
-#else
-    // Windows has one window system, which Qt picks itself.
-    const std::string platforms =
-        environment.chosenPlatforms.empty() ? std::string("windows") : environment.chosenPlatforms;
-#endif
 
     platformsStarting = platforms;
     previousHandler = qInstallMessageHandler(endOnFailedStart);
@@ -147,3 +150,5 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
     qInstallMessageHandler(previousHandler);
     return application;
 }
+
+#endif

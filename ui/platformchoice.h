@@ -5,6 +5,7 @@
 
 class QApplication;
 
+#if !defined(_WIN32)
 // What decides which window systems the program can open its windows on.
 struct DisplayEnvironment {
     std::string chosenPlatforms; // the user's QT_QPA_PLATFORM or -platform; empty: no choice
@@ -23,9 +24,11 @@ std::string platformsToTry(const DisplayEnvironment &environment);
 
 // The text for standard error when the windows cannot be opened: Ukrainian, then English.
 std::string noDisplayMessage(const std::string &platforms);
+#endif
 
-// Makes the application on the platforms chosen above. Where no display is there it says so on
-// standard error and gives nothing, before Qt starts; should Qt still fail to start a platform
-// (a display that does not answer, a missing plugin), the same message ends the process with
-// status 1 instead of Qt's abort.
+// Makes the application. On X11 and Wayland desktops it is made on the platforms chosen above;
+// where no display is there it says so on standard error and gives nothing, before Qt starts,
+// and should Qt still fail to start a platform (a display that does not answer, a missing
+// plugin), the same message ends the process with status 1 instead of Qt's abort. Windows
+// always has its desktop: there the application is simply made.
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);

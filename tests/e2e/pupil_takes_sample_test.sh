@@ -45,8 +45,6 @@ title=$(head -n 1 "$title_file" | tr -d '\r' | iconv -f CP1251 -t UTF-8)
 [ -n "$title" ] || fail "the sample's title is empty"
 # Every question is answered with the same choice, so the number judged right does not depend
 # on the random order of the draw.
-answer_number=3 answer_button=Button3
-right_keys=$(tr -d '\r' <"$copy/kod.txt" | grep -c "^$answer_number\$" || true)
 
 # --- The title banner as it should look ----------------------------------------------------
 # The helper builds the same main window from our own widget code on this same display (same
@@ -96,25 +94,8 @@ navy=$(pixel "$shots/2-main-window.png" $((10 + 12)) $(($(area_top "$main_height
 
 # --- 3. Every question, answered with the same choice --------------------------------------
 
-step "answering $question_count questions"
-greens=0
-for ((q = 1; q <= question_count; q++)); do
-  answer_by_mouse "$q" "$answer_button"
-  [ "$verdict" = "#008000" ] && greens=$((greens + 1))
-  if [ "$q" -eq 1 ]; then cp "$scratch/now.png" "$shots/3-first-answer.png"; fi
-done
-cp "$scratch/now.png" "$shots/4-last-answer.png"
-[ "$greens" -eq "$right_keys" ] ||
-  fail "$greens answers of choice $answer_number were judged right, the key holds $right_keys"
-
-# --- 4. The results window and the end -----------------------------------------------------
-
-step "leaving from the results window"
-await_results
-# BitBtn1 is at 8, 280, 281 x 41 in the client area.
-xdotool mousemove --sync $((results_x + 8 + 140)) $((results_y + 280 + 20)) click 1
-
-expect_exit_0 60 "after its exit button"
+first_answer_shot() { cp "$scratch/now.png" "$shots/3-first-answer.png"; }
+take_whole_test first_answer_shot
 
 # --- 5. Nothing written --------------------------------------------------------------------
 

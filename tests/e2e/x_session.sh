@@ -266,7 +266,8 @@ folder_state() {
 }
 
 # Starts the program in a directory that is not the test's and opens the test's title file in
-# its open dialog; sets program_pid, main, main_width and main_height.
+# its open dialog, typed as dialog_path when set (the program's own name for it: a Windows path
+# under Wine); sets program_pid, main, main_width and main_height.
 start_program() {
   step "starting KVARTOL in $elsewhere"
   (cd "$elsewhere" && exec "$program") >"$scratch/program.log" 2>&1 &
@@ -280,7 +281,7 @@ start_program() {
   # Without a window manager nobody hands out the keyboard focus; openbox gives it to new windows.
   [ -n "$window_manager" ] || xdotool windowfocus "$dialog"
   within 10 has_focus "$dialog" || fail "the open dialog did not take the focus"
-  xdotool type --delay 20 "$title_file"
+  xdotool type --delay 20 "${dialog_path:-$title_file}"
   sleep 0.3
   # The whole screen: the name completer's list is a window of its own.
   import -silent -window root "$shots/1-path-typed.png"
@@ -300,6 +301,30 @@ expect_exit_0() {
   wait "$program_pid" || status=$?
   forget "$program_pid"
   [ "$status" -eq 0 ] || fail "KVARTOL ended $2 with status $status"
+}
+
+# Every question answered by mouse with choice 3 (Button3), the green verdicts counted against
+# the key, then out by the results window's exit button, status 0. $1, when given, runs after
+# the first answer.
+take_whole_test() {
+  local after_first=${1:-} answer_number=3 right_keys q
+  right_keys=$(tr -d '\r' <"$copy/kod.txt" | grep -c "^$answer_number\$" || true)
+  step "answering $question_count questions"
+  greens=0
+  for ((q = 1; q <= question_count; q++)); do
+    answer_by_mouse "$q" Button$answer_number
+    [ "$verdict" = "#008000" ] && greens=$((greens + 1))
+    if [ "$q" -eq 1 ] && [ -n "$after_first" ]; then "$after_first"; fi
+  done
+  cp "$scratch/now.png" "$shots/4-last-answer.png"
+  [ "$greens" -eq "$right_keys" ] ||
+    fail "$greens answers of choice $answer_number were judged right, the key holds $right_keys"
+
+  step "leaving from the results window"
+  await_results
+  # BitBtn1 is at 8, 280, 281 x 41 in the client area.
+  xdotool mousemove --sync $((results_x + 8 + 140)) $((results_y + 280 + 20)) click 1
+  expect_exit_0 60 "after its exit button"
 }
 
 # The program wrote nothing anywhere and left no bus daemon behind; says what it found if not.
