@@ -108,14 +108,14 @@ int importFile(const CommandLine &line, std::ostream &out, std::ostream &err)
 int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << messages::usage();
+        out << messages::Usage;
         return Clean;
     }
     try {
         // Inside: on Windows a path made of broken UTF-8 throws.
         const auto line = parsed(args);
         if (!line) {
-            err << messages::usage();
+            err << messages::Usage;
             return BadUsage;
         }
         if (line->task == CommandLine::Task::ImportAiken)
@@ -143,7 +143,7 @@ int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ost
         err << messages::checkOutOfMemory(e.file()) << '\n';
         return LoadFails;
     } catch (const std::bad_alloc &) {
-        err << messages::outOfMemoryAnywhere() << '\n';
+        err << messages::OutOfMemoryAnywhere << '\n';
         return LoadFails;
     } catch (const std::exception &e) {
         err << messages::unexpectedFailure(e.what()) << '\n';

@@ -65,11 +65,6 @@ private:
     int fd_;
 };
 
-CopyOutcome failed(Refusal refusal, std::string path = {}, int systemError = 0)
-{
-    return {refusal, std::move(path), systemError, {}};
-}
-
 // What the copy made on its way, taken away again unless the copy is finished.
 class MadeSoFar {
 public:
@@ -221,7 +216,7 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     std::optional<Identity> source;
     if (!origin.folder.empty()) {
         if (::stat(origin.folder.c_str(), &status) != 0)
-            return failed(Refusal::CannotCreate, outDir.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
         source = identityOf(status);
     }
     std::vector<Identity> sourceFiles;
@@ -239,23 +234,23 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     const fs::path wanted = fs::absolute(outDir);
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
-        return failed(Refusal::CannotCreate, failedAt.string(), error);
+        return CopyOutcome::refused(Refusal::CannotCreate, failedAt.string(), error);
 
     bool existed = false;
     fs::path parent;
     std::string name;
     if (::stat(wanted.c_str(), &status) == 0) {
         if (source && identityOf(status) == *source)
-            return failed(Refusal::IsSourceFolder);
+            return CopyOutcome::refused(Refusal::IsSourceFolder);
         if (rule == Target::New)
-            return failed(Refusal::Exists);
+            return CopyOutcome::refused(Refusal::Exists);
         if (!S_ISDIR(status.st_mode))
-            return failed(Refusal::NotAFolder);
+            return CopyOutcome::refused(Refusal::NotAFolder);
         const fs::path resolved = realPath(wanted);
         if (resolved.empty())
-            return failed(Refusal::CannotCreate, outDir.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
         if (resolved == resolved.root_path())
-            return failed(Refusal::NotEmpty);
+            return CopyOutcome::refused(Refusal::NotEmpty);
         existed = true;
         parent = resolved.parent_path();
         name = resolved.filename().string();
@@ -263,30 +258,30 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         parent = realPath(wanted.parent_path());
         name = wanted.filename().string();
         if (parent.empty())
-            return failed(Refusal::CannotCreate, outDir.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
         if (name.empty() || name == "." || name == "..")
-            return failed(Refusal::CannotCreate, outDir.string(), ENOENT);
+            return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), ENOENT);
     } else {
-        return failed(Refusal::CannotCreate, outDir.string(), errno);
+        return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
     }
     if (!allUtf8(parent / name))
-        return failed(Refusal::NameNotUtf8);
+        return CopyOutcome::refused(Refusal::NameNotUtf8);
 
     // From here on everything is relative to the parent folder's descriptor, checked by identity.
     parentFd.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parentFd.valid())
-        return failed(Refusal::CannotCreate, parent.string(), errno);
+        return CopyOutcome::refused(Refusal::CannotCreate, parent.string(), errno);
     Identity target;
     if (existed) {
         if (::fstatat(parentFd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return failed(Refusal::CannotCreate, outDir.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
         if (!S_ISDIR(status.st_mode))
-            return failed(Refusal::NotAFolder);
+            return CopyOutcome::refused(Refusal::NotAFolder);
         target = identityOf(status);
         if (source && target == *source)
-            return failed(Refusal::IsSourceFolder);
+            return CopyOutcome::refused(Refusal::IsSourceFolder);
         if (!isEmptyFolder(parentFd.get(), name))
-            return failed(Refusal::NotEmpty);
+            return CopyOutcome::refused(Refusal::NotEmpty);
     }
 
     std::string stage;
@@ -295,51 +290,51 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         if (::mkdirat(parentFd.get(), stage.c_str(), 0777) == 0)
             break;
         if (errno != EEXIST || attempt == 100)
-            return failed(Refusal::CannotCreate, outDir.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
     }
     made.stage(parentFd.get(), stage);
     stageFd.reset(::openat(parentFd.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!stageFd.valid() || ::fstat(stageFd.get(), &status) != 0)
-        return failed(Refusal::CannotCreate, outDir.string(), errno);
+        return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
     made.stageOpened(stageFd.get());
     if ((source && identityOf(status) == *source) || (existed && identityOf(status) == target))
-        return failed(Refusal::IsSourceFolder);
+        return CopyOutcome::refused(Refusal::IsSourceFolder);
 
     for (const auto &file : files) {
         Descriptor out(::openat(stageFd.get(), file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 0666));
         if (!out.valid())
-            return failed(Refusal::CannotWrite, shown(file.name), errno);
+            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), errno);
         made.file(file.name);
         if (::fstat(out.get(), &status) != 0)
-            return failed(Refusal::CannotWrite, shown(file.name), errno);
+            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), errno);
         if (std::find(sourceFiles.begin(), sourceFiles.end(), identityOf(status)) != sourceFiles.end())
-            return failed(Refusal::HoldsSourceFile, shown(file.name));
+            return CopyOutcome::refused(Refusal::HoldsSourceFile, shown(file.name));
         if (const int error = writeAll(out.get(), file.bytes); error != 0)
-            return failed(Refusal::CannotWrite, shown(file.name), error);
+            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), error);
         if (::fsync(out.get()) != 0 || out.close() != 0)
-            return failed(Refusal::CannotWrite, shown(file.name), errno);
+            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), errno);
     }
     if (holdsAnyOf(stageFd.get(), sourceFiles))
-        return failed(Refusal::HoldsSourceFile, outDir.string());
+        return CopyOutcome::refused(Refusal::HoldsSourceFile, outDir.string());
     if (::fsync(stageFd.get()) != 0)
-        return failed(Refusal::CannotWrite, outDir.string(), errno);
+        return CopyOutcome::refused(Refusal::CannotWrite, outDir.string(), errno);
 
     // rename(2) puts a folder in place of nothing or of an empty folder only, never of one with
     // files in it: the test's folder cannot be replaced, even if a path changed meanwhile.
     if (existed) {
         if (::fstatat(parentFd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return failed(Refusal::CannotFinish, outDir.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
         if (identityOf(status) != target) // another folder was put there meanwhile
-            return failed(Refusal::CannotFinish, outDir.string(), EEXIST);
+            return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), EEXIST);
         if (::renameat(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str()) != 0)
-            return failed(Refusal::CannotFinish, outDir.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
     } else {
         int renamed = ::renameat2(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str(), RENAME_NOREPLACE);
         if (renamed != 0 && errno == EINVAL) // a filesystem without the flag
             renamed = ::renameat(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str());
         if (renamed != 0)
-            return failed(Refusal::CannotFinish, outDir.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
     }
     made.finish();
     // The copy is whole and in place; the folder entry reaches the disk with the next sync.
@@ -365,22 +360,22 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
     const fs::path wanted = fs::absolute(outFile);
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
-        return failed(Refusal::CannotCreate, failedAt.string(), error);
+        return CopyOutcome::refused(Refusal::CannotCreate, failedAt.string(), error);
     struct stat status {};
     if (::lstat(wanted.c_str(), &status) == 0)
-        return failed(Refusal::Exists);
+        return CopyOutcome::refused(Refusal::Exists);
     if (errno != ENOENT)
-        return failed(Refusal::CannotCreate, outFile.string(), errno);
+        return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), errno);
     const fs::path parent = realPath(wanted.parent_path());
     const std::string name = wanted.filename().string();
     if (parent.empty())
-        return failed(Refusal::CannotCreate, outFile.string(), errno);
+        return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), errno);
     if (name.empty() || name == "." || name == "..")
-        return failed(Refusal::CannotCreate, outFile.string(), ENOENT);
+        return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), ENOENT);
 
     parentFd.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parentFd.valid())
-        return failed(Refusal::CannotCreate, parent.string(), errno);
+        return CopyOutcome::refused(Refusal::CannotCreate, parent.string(), errno);
     made.stageOpened(parentFd.get());
     std::string stage;
     Descriptor out;
@@ -390,20 +385,20 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
         if (out.valid())
             break;
         if (errno != EEXIST || attempt == 100)
-            return failed(Refusal::CannotCreate, outFile.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), errno);
     }
     made.file(stage);
     if (const int error = writeAll(out.get(), bytes); error != 0)
-        return failed(Refusal::CannotWrite, outFile.string(), error);
+        return CopyOutcome::refused(Refusal::CannotWrite, outFile.string(), error);
     if (::fsync(out.get()) != 0 || out.close() != 0)
-        return failed(Refusal::CannotWrite, outFile.string(), errno);
+        return CopyOutcome::refused(Refusal::CannotWrite, outFile.string(), errno);
 
     // Never in place of a file that turned up meanwhile: a link fails on a taken name too.
     if (::renameat2(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL)
-            return failed(Refusal::CannotFinish, outFile.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotFinish, outFile.string(), errno);
         if (::linkat(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str(), 0) != 0)
-            return failed(Refusal::CannotFinish, outFile.string(), errno);
+            return CopyOutcome::refused(Refusal::CannotFinish, outFile.string(), errno);
         // the hidden name goes with the cleanup below
     } else {
         made.finish();

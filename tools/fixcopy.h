@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace checker {
@@ -30,6 +31,11 @@ struct CopyOutcome {
     std::string path;             // what could not be made or written, as the teacher names it
     int systemError = 0;          // the failed call's errno for the Cannot... refusals
     std::filesystem::path target; // where the copy is, once written
+
+    static CopyOutcome refused(Refusal refusal, std::string path = {}, int systemError = 0)
+    {
+        return {refusal, std::move(path), systemError, {}};
+    }
 };
 
 struct FolderFile {

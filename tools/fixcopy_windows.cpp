@@ -129,11 +129,6 @@ std::optional<Identity> identityAt(const fs::path &path)
     return handle.valid() ? identityOf(handle.get()) : std::nullopt;
 }
 
-CopyOutcome failed(Refusal refusal, std::string path = {}, int systemError = 0)
-{
-    return {refusal, std::move(path), systemError, {}};
-}
-
 // What the copy made on its way, taken away again unless the copy is finished.
 class MadeSoFar {
 public:
@@ -252,7 +247,7 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     if (!origin.folder.empty()) {
         source = identityAt(origin.folder);
         if (!source)
-            return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
     }
     std::vector<Identity> sourceFiles;
     for (const auto &file : origin.files) {
@@ -264,35 +259,35 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     const fs::path wanted = fs::absolute(outDir);
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
-        return failed(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outDir : failedAt), error);
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outDir : failedAt), error);
 
     std::optional<Identity> target;
     fs::path resolved;
     const DWORD attributes = ::GetFileAttributesW(wanted.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (source && identityAt(wanted) == source)
-            return failed(Refusal::IsSourceFolder);
+            return CopyOutcome::refused(Refusal::IsSourceFolder);
         if (rule == Target::New)
-            return failed(Refusal::Exists);
+            return CopyOutcome::refused(Refusal::Exists);
         if (!isFolder(attributes))
-            return failed(Refusal::NotAFolder);
+            return CopyOutcome::refused(Refusal::NotAFolder);
         std::error_code error;
         resolved = fs::canonical(wanted, error);
         target = identityAt(wanted);
         if (error || !target)
-            return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
         if (!resolved.has_relative_path() || !isEmptyFolder(resolved))
-            return failed(Refusal::NotEmpty);
+            return CopyOutcome::refused(Refusal::NotEmpty);
     } else if (const DWORD error = ::GetLastError(); error == ERROR_FILE_NOT_FOUND) {
         std::error_code canonicalError;
         resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
         const auto name = wanted.filename();
         if (canonicalError)
-            return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
         if (name.empty() || name == "." || name == "..")
-            return failed(Refusal::CannotCreate, utf8Of(outDir), ENOENT);
+            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), ENOENT);
     } else {
-        return failed(Refusal::CannotCreate, utf8Of(outDir), errnoOf(error));
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), errnoOf(error));
     }
 
     fs::path stage;
@@ -301,50 +296,50 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         if (::CreateDirectoryW(stage.c_str(), nullptr))
             break;
         if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 100)
-            return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
     }
     made.stage(stage);
     // Hidden the Windows way too, as the dot hides it elsewhere.
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_HIDDEN);
     const auto staged = identityAt(stage);
     if (!staged)
-        return failed(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
     if ((source && *staged == *source) || (target && *staged == *target))
-        return failed(Refusal::IsSourceFolder);
+        return CopyOutcome::refused(Refusal::IsSourceFolder);
 
     for (const auto &file : files) {
         const fs::path path = stage / pathFromUtf8(file.name);
         Handle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!out.valid())
-            return failed(Refusal::CannotWrite, shown(file.name), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), lastErrno());
         made.file(path);
         const auto identity = identityOf(out.get());
         if (!identity)
-            return failed(Refusal::CannotWrite, shown(file.name), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), lastErrno());
         if (std::find(sourceFiles.begin(), sourceFiles.end(), *identity) != sourceFiles.end())
-            return failed(Refusal::HoldsSourceFile, shown(file.name));
+            return CopyOutcome::refused(Refusal::HoldsSourceFile, shown(file.name));
         if (const int error = writeAll(out.get(), file.bytes); error != 0)
-            return failed(Refusal::CannotWrite, shown(file.name), error);
+            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), error);
         if (!::FlushFileBuffers(out.get()) || !out.close())
-            return failed(Refusal::CannotWrite, shown(file.name), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), lastErrno());
     }
     if (holdsAnyOf(stage, sourceFiles))
-        return failed(Refusal::HoldsSourceFile, utf8Of(outDir));
+        return CopyOutcome::refused(Refusal::HoldsSourceFile, utf8Of(outDir));
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // Windows moves a folder only to a name that is free: an empty target folder goes first,
     // and comes back if the move then fails. A folder with files in it is never replaced.
     if (target) {
         if (identityAt(resolved) != target) // another folder was put there meanwhile
-            return failed(Refusal::CannotFinish, utf8Of(outDir), EEXIST);
+            return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), EEXIST);
         if (!::RemoveDirectoryW(resolved.c_str()))
-            return failed(Refusal::CannotFinish, utf8Of(outDir), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), lastErrno());
     }
     if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH)) {
         const int error = lastErrno();
         if (target)
             ::CreateDirectoryW(resolved.c_str(), nullptr);
-        return failed(Refusal::CannotFinish, utf8Of(outDir), error);
+        return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), error);
     }
     made.finish();
     return {Refusal::None, {}, 0, resolved};
@@ -367,15 +362,15 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
     const fs::path wanted = fs::absolute(outFile);
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
-        return failed(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outFile : failedAt), error);
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outFile : failedAt), error);
     if (::GetFileAttributesW(wanted.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return failed(Refusal::Exists);
+        return CopyOutcome::refused(Refusal::Exists);
     if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
-        return failed(Refusal::CannotCreate, utf8Of(outFile), errnoOf(error));
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), errnoOf(error));
     std::error_code canonicalError;
     const fs::path resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
     if (canonicalError)
-        return failed(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
 
     fs::path stage;
     Handle out;
@@ -385,17 +380,17 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
         if (out.valid())
             break;
         if (::GetLastError() != ERROR_FILE_EXISTS || attempt == 100)
-            return failed(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
+            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
     }
     made.file(stage);
     if (const int error = writeAll(out.get(), bytes); error != 0)
-        return failed(Refusal::CannotWrite, utf8Of(outFile), error);
+        return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), error);
     if (!::FlushFileBuffers(out.get()) || !out.close())
-        return failed(Refusal::CannotWrite, utf8Of(outFile), lastErrno());
+        return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), lastErrno());
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
     // Without MOVEFILE_REPLACE_EXISTING a file that turned up meanwhile is never replaced.
     if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH))
-        return failed(Refusal::CannotFinish, utf8Of(outFile), lastErrno());
+        return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outFile), lastErrno());
     made.finish();
     return {Refusal::None, {}, 0, resolved};
 }

@@ -231,21 +231,6 @@ std::string countShown(const quiz::LoadReport &load)
     return text;
 }
 
-std::string loadSucceeds()
-{
-    return "Завантаження: пройде без помилок.";
-}
-
-std::string loadFails()
-{
-    return "Завантаження: не вдасться. Програма покаже повідомлення:";
-}
-
-std::string noProblems()
-{
-    return "Проблем не знайдено.";
-}
-
 std::string summary(int exitStatus, bool namesUnreachable)
 {
     const std::string code = " (код виходу " + to_string(exitStatus) + ").";
@@ -514,23 +499,6 @@ std::string notLocated(const Located &located, const std::filesystem::path &give
     return {};
 }
 
-std::string usage()
-{
-    return "Використання:\n"
-           "  kvartol-check ШЛЯХ                  перевірити тест\n"
-           "  kvartol-check ШЛЯХ --fix НОВА_ТЕКА  записати виправлену копію тесту в нову теку\n"
-           "  kvartol-check --import-aiken ФАЙЛ НОВА_ТЕКА [--title НАЗВА] [--caption РЯДОК]\n"
-           "                                      зробити тест з файлу Aiken (UTF-8 або Windows-1251)\n"
-           "  kvartol-check --export aiken|gift|moodle-xml ШЛЯХ НОВИЙ_ФАЙЛ\n"
-           "                                      записати тест у формат для Moodle\n"
-           "ШЛЯХ — файл .tst або тека, у якій він лежить разом з kod.txt, vop.txt і otv.txt.\n"
-           "НАЗВА — перший рядок файлу назви (без неї — назва файлу Aiken без розширення);\n"
-           "РЯДОК — другий (без нього — кількість питань). НОВА_ТЕКА й НОВИЙ_ФАЙЛ не мають існувати.\n"
-           "Коди виходу: 0 — тест готовий (експорт: усе записано); 1 — лише попередження\n"
-           "(експорт: частину питань не записано); 2 — програма не завантажить тест;\n"
-           "3 — копію, тест чи файл не записано; 64 — неправильний виклик.\n";
-}
-
 std::string unexpectedFailure(const std::string &what)
 {
     return "Перевірку перервано: " + what;
@@ -539,11 +507,6 @@ std::string unexpectedFailure(const std::string &what)
 std::string checkOutOfMemory(const std::string &file)
 {
     return std::string(quiz::outOfMemoryReading(shownName(file)).what()) + "; перевірку перервано.";
-}
-
-std::string outOfMemoryAnywhere()
-{
-    return "Недостатньо пам'яті; перевірку перервано.";
 }
 
 } // namespace checker::messages

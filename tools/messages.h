@@ -1,7 +1,8 @@
 #pragma once
 
 // The checker's texts made from what it found, in Ukrainian, UTF-8, and the few fixed ones that
-// more than one layout shows. A report's layout and its own headings are in report.cpp.
+// more than one layout shows (the command line's and the teachers' window's). A report's layout
+// and its own headings are in report.cpp.
 
 #include "aikenimport.h"
 #include "check.h"
@@ -14,8 +15,28 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace checker::messages {
+
+inline constexpr std::string_view LoadSucceeds = "Завантаження: пройде без помилок.";
+inline constexpr std::string_view LoadFails = "Завантаження: не вдасться. Програма покаже повідомлення:";
+inline constexpr std::string_view NoProblems = "Проблем не знайдено.";
+inline constexpr std::string_view OutOfMemoryAnywhere = "Недостатньо пам'яті; перевірку перервано.";
+inline constexpr std::string_view Usage =
+    "Використання:\n"
+    "  kvartol-check ШЛЯХ                  перевірити тест\n"
+    "  kvartol-check ШЛЯХ --fix НОВА_ТЕКА  записати виправлену копію тесту в нову теку\n"
+    "  kvartol-check --import-aiken ФАЙЛ НОВА_ТЕКА [--title НАЗВА] [--caption РЯДОК]\n"
+    "                                      зробити тест з файлу Aiken (UTF-8 або Windows-1251)\n"
+    "  kvartol-check --export aiken|gift|moodle-xml ШЛЯХ НОВИЙ_ФАЙЛ\n"
+    "                                      записати тест у формат для Moodle\n"
+    "ШЛЯХ — файл .tst або тека, у якій він лежить разом з kod.txt, vop.txt і otv.txt.\n"
+    "НАЗВА — перший рядок файлу назви (без неї — назва файлу Aiken без розширення);\n"
+    "РЯДОК — другий (без нього — кількість питань). НОВА_ТЕКА й НОВИЙ_ФАЙЛ не мають існувати.\n"
+    "Коди виходу: 0 — тест готовий (експорт: усе записано); 1 — лише попередження\n"
+    "(експорт: частину питань не записано); 2 — програма не завантажить тест;\n"
+    "3 — копію, тест чи файл не записано; 64 — неправильний виклик.\n";
 
 std::string location(const std::string &file, std::int32_t line, std::int32_t lastLine);
 std::string finding(const Finding &finding);
@@ -24,9 +45,6 @@ std::string change(const Change &change);
 std::string testHeading(const std::filesystem::path &titleFile);
 std::string titleShown(const quiz::LoadReport &load);
 std::string countShown(const quiz::LoadReport &load);
-std::string loadSucceeds();
-std::string loadFails();
-std::string noProblems();
 std::string summary(int exitStatus, bool namesUnreachable);
 
 std::string fixHeading(const std::filesystem::path &outDir);
@@ -51,9 +69,7 @@ std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::p
 std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile);
 
 std::string notLocated(const Located &located, const std::filesystem::path &given);
-std::string usage();
 std::string unexpectedFailure(const std::string &what);
 std::string checkOutOfMemory(const std::string &file); // the checker's own reading ran out
-std::string outOfMemoryAnywhere();
 
 } // namespace checker::messages

@@ -63,10 +63,10 @@ void printCheck(std::ostream &out, const CheckResult &result)
         << messages::titleShown(result.load) << '\n'
         << messages::countShown(result.load) << '\n';
     if (result.loadFailure) {
-        out << messages::loadFails() << '\n';
+        out << messages::LoadFails << '\n';
         printIndented(out, *result.loadFailure);
     } else {
-        out << messages::loadSucceeds() << '\n';
+        out << messages::LoadSucceeds << '\n';
     }
     out << '\n';
 
@@ -80,7 +80,7 @@ void printCheck(std::ostream &out, const CheckResult &result)
     printSection(out, WarningsHeading, result.findings,
                  [](const Finding &f) { return !stopsLoad(f.fault); });
     if (result.findings.empty())
-        out << messages::noProblems() << '\n';
+        out << messages::NoProblems << '\n';
     out << messages::summary(exitStatusOf(result), namesUnreachable(result)) << '\n';
 }
 

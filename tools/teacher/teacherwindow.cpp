@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -47,9 +48,9 @@ QString fromPath(const fs::path &path)
     return QString::fromStdU16String(path.u16string());
 }
 
-QString fromUtf8(const std::string &text)
+QString fromUtf8(std::string_view text)
 {
-    return QString::fromStdString(text);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 struct Format {
@@ -73,7 +74,7 @@ WorkResult guarded(const std::function<WorkResult()> &work)
     } catch (const checker::OutOfMemory &e) {
         return {{}, fromUtf8(checker::messages::checkOutOfMemory(e.file())), std::nullopt};
     } catch (const std::bad_alloc &) {
-        return {{}, fromUtf8(checker::messages::outOfMemoryAnywhere()), std::nullopt};
+        return {{}, fromUtf8(checker::messages::OutOfMemoryAnywhere), std::nullopt};
     } catch (const std::exception &e) {
         return {{}, fromUtf8(checker::messages::unexpectedFailure(e.what())), std::nullopt};
     }
@@ -342,9 +343,9 @@ void TeacherWindow::showCheck(const checker::CheckResult &check)
     m_testPath->setText(fromPath(check.titleFile));
     QStringList summary{fromUtf8(messages::titleShown(check.load)), fromUtf8(messages::countShown(check.load))};
     if (check.loadFailure)
-        summary << fromUtf8(messages::loadFails()) << fromUtf8(*check.loadFailure);
+        summary << fromUtf8(messages::LoadFails) << fromUtf8(*check.loadFailure);
     else
-        summary << fromUtf8(messages::loadSucceeds());
+        summary << fromUtf8(messages::LoadSucceeds);
     summary << fromUtf8(messages::summary(checker::exitStatusOf(check), checker::namesUnreachable(check)));
     m_summary->setText(summary.join(QLatin1Char('\n')));
 
@@ -362,7 +363,7 @@ void TeacherWindow::showCheck(const checker::CheckResult &check)
         item->setToolTip(2, item->text(2));
     }
     if (check.findings.empty())
-        new QTreeWidgetItem(m_findings, {QString(), QString(), fromUtf8(messages::noProblems())});
+        new QTreeWidgetItem(m_findings, {QString(), QString(), fromUtf8(messages::NoProblems)});
     m_findings->resizeColumnToContents(0);
     m_findings->resizeColumnToContents(1);
 }
