@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
 
@@ -54,6 +55,7 @@ private slots:
     void aboutWindowOpensOnceAndKeepsItsState();
     void exitButtonEndsTheProgram();
     void closingTheResultsWindowOnlyHidesIt();
+    void readsTheRunItIsGivenAndAnnouncesItsExit();
 
 private:
     std::unique_ptr<ProgramDriver> driver;
@@ -206,4 +208,26 @@ void ResultsWindowTest::closingTheResultsWindowOnlyHidesIt()
 }
 
 QTEST_MAIN(ResultsWindowTest)
+// The results window knows no other window: it shows the bank and counters it was made from,
+// as they stand when it is entered, and only announces its exit.
+void ResultsWindowTest::readsTheRunItIsGivenAndAnnouncesItsExit()
+{
+    quiz::TestBank bank;
+    bank.QuestionCount = 3;
+    quiz::RunCounters run;
+    TForm3 results(bank, run);
+    run.CorrectCount = 2;
+    run.WrongCount = 1;
+
+    results.FormActivate();
+    QCOMPARE(results.Panel1->caption(), QStringLiteral(" 7"));
+    QCOMPARE(results.Memo2->lines(), QStringList{QString()} + statistics("2", "1", "7.33", "66.7"));
+
+    QSignalSpy exits(&results, &TForm3::exitRequested);
+    results.show();
+    QTest::mouseClick(results.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    QCOMPARE(exits.count(), 1);
+    QVERIFY(!results.isVisible());
+}
+
 #include "results_window_test.moc"
