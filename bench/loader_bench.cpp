@@ -151,6 +151,7 @@ void registerLoadFootprintBenchmarks(const testsupport::ScratchFolder &scratch)
                                              }
                                              state.SetIterationTime(footprint->seconds);
                                              state.counters["peakPerLargest"] = footprint->peak / largest;
+                                             state.counters["peakOverLargestMiB"] = (footprint->peak - largest) / (1 << 20);
                                              state.counters["heldPerLargest"] = footprint->held / largest;
                                          }
                                      })

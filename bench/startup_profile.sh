@@ -37,4 +37,4 @@ ours="$(count KVARTOL "$build/app/KVARTOL")"
 theirs="$(count bare_dialog "$build/bench/bare_dialog")"
 echo "start-up to the open dialog, instructions (callgrind, profiles in $out):"
 awk -v a="$ours" -v b="$theirs" 'BEGIN {
-  printf "  KVARTOL %.1f M, bare Qt dialog %.1f M, ratio %.3f (target <= 1.05)\n", a / 1e6, b / 1e6, a / b }'
+  printf "  KVARTOL %.1f M, bare Qt dialog %.1f M, ratio %.3f (beside the timing; the goal is on time)\n", a / 1e6, b / 1e6, a / b }'

@@ -5,8 +5,10 @@
 namespace bench {
 
 // Registered once the QApplication and the scratch test exist.
-void registerPressBenchmarks(const std::filesystem::path &title);
+// The CSV output takes its counters' columns from the first benchmark, firstPaint/program:
+// the window benchmarks go first.
 void registerWindowBenchmarks(const std::filesystem::path &title);
+void registerPressBenchmarks(const std::filesystem::path &title);
 // The longest question and answer choice, on tests of their own.
 void registerHugeTextBenchmarks();
 

@@ -38,8 +38,8 @@ int main(int argc, char *argv[])
     const testsupport::ScratchFolder scratch;
     // The longest run a test can have, with lines of a usual length.
     const auto title = scratch.writeTest(testsupport::sizedTest("Benchmark q40", 40, 80), "q40", "q40.tst");
-    bench::registerPressBenchmarks(title);
     bench::registerWindowBenchmarks(title);
+    bench::registerPressBenchmarks(title);
     bench::registerHugeTextBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -34,6 +34,15 @@ void wireWindows(TForm1 *mainWindow, TForm2 *about, TForm3 *results)
     mainWindow->holdCloseWhileShown(results);
 }
 
+// The About and results windows, unless they were made while the open dialog was up.
+void makeOtherWindows()
+{
+    if (!Form2)
+        Form2 = new TForm2;
+    if (!Form3)
+        Form3 = new TForm3(Form1->Bank, Form1->Run);
+}
+
 } // namespace
 
 void createWindows()
@@ -45,11 +54,14 @@ void createWindows()
 
     connectProgramEnd();
     Form1 = new TForm1;
+    // The other two windows are made in the open dialog's loop, while it waits for the pupil,
+    // so that the loaded window's first paint does not wait for them. Queued on Form1: if the
+    // dialog's loop never ran it, it goes with that window.
+    QMetaObject::invokeMethod(Form1, makeOtherWindows, Qt::QueuedConnection);
     runGuarded([] { Form1->FormCreate(); });
+    makeOtherWindows();
     centreOnDesktop(Form1);
     Form1->show();
-    Form2 = new TForm2;
-    Form3 = new TForm3(Form1->Bank, Form1->Run);
     wireWindows(Form1, Form2, Form3);
     // The window manager keeps the mark above the main window, even when that is clicked.
     Form3->winId();
