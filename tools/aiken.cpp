@@ -2,6 +2,7 @@
 
 #include "blanks.h"
 #include "linebreaks.h"
+#include "utf8text.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/utf8.h"
@@ -14,7 +15,6 @@ namespace checker {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view AnswerMark = "ANSWER:";
 constexpr std::size_t MostProblems = 30; // past that a teacher has the wrong file
 

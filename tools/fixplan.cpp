@@ -5,6 +5,7 @@
 #include "linebreaks.h"
 #include "outofmemory.h"
 #include "testfiles.h"
+#include "utf8text.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/error.h"
@@ -41,7 +42,7 @@ public:
     std::string fixed(std::string_view bytes)
     {
         const bool utf8 = isUtf8File(bytes);
-        const auto measures = measured(bytes);
+        const auto measures = measured(bytes, utf8);
         std::string copy;
         copy.reserve(bytes.size() + measures.growth);
 
@@ -83,15 +84,19 @@ private:
     };
 
     // The key file loses the empty lines at its end (blanks alone count as empty once trimmed):
-    // an empty last key line stops the load.
-    Measures measured(std::string_view bytes) const
+    // an empty last key line stops the load. A line is judged as the copy will hold it: a first
+    // line that is nothing but the byte order mark comes out empty.
+    Measures measured(std::string_view bytes, bool utf8) const
     {
         Measures m;
         std::size_t count = 0;
         for (EditorLineReader lines(bytes); !lines.atEnd();) {
             const auto line = lines.next();
             ++count;
-            if (name_ != KeyFile || !withoutBlanks(line.text).empty())
+            std::string_view text = line.text;
+            if (utf8 && count == 1 && text.starts_with(ByteOrderMark))
+                text.remove_prefix(ByteOrderMark.size());
+            if (name_ != KeyFile || !withoutBlanks(text).empty())
                 m.kept = count;
             m.growth += line.end == LineEnd::Lf || line.end == LineEnd::Cr ? 1 : 0;
         }

@@ -11,7 +11,6 @@ namespace checker {
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // What Ukrainian text is made of beyond ASCII: the letters of the Ukrainian and Russian
 // alphabets and the punctuation that editors put in.

@@ -7,6 +7,9 @@
 
 namespace checker {
 
+// Marks a file as UTF-8 when it comes first; a recoded copy goes without it.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 // Whether a file was saved in UTF-8 instead of Windows-1251, judged on the whole of what the
 // program reads (up to a Ctrl-Z): a byte order mark in front, or valid UTF-8 throughout whose
 // characters read as Ukrainian text in UTF-8 more often than its bytes do in Windows-1251.

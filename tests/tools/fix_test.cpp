@@ -43,6 +43,9 @@ const FixRow FixRows[] = {
     {"KeysWithLfAloneAndEmptyLineAtEnd", "kod.txt", "3\n1\n\n", "3\r\n1\r\n",
      {{1, 2, ChangeKind::LineEndFromLf}, {3, 3, ChangeKind::EmptyKeyLineRemoved}}},
     {"KeysWithByteOrderMark", "kod.txt", "\xEF\xBB\xBF" "3\r\n1\r\n"s, "3\r\n1\r\n", {{1, 1, ChangeKind::Recoded}}},
+    // The mark goes with the recoding, so a first line of nothing else is empty in the copy.
+    {"KeysOfByteOrderMarkAndEmptyLinesOnly", "kod.txt", "\xEF\xBB\xBF\n\n\r\n"s, "",
+     {{1, 3, ChangeKind::EmptyKeyLineRemoved}}},
     {"CrAloneAndNoBreakAtEnd", "vop.txt", "Q1\rQ2", "Q1\r\nQ2", {{1, 1, ChangeKind::LineEndFromCr}}},
     {"QuestionsInUtf8", "vop.txt", testsupport::crlfLines(testsupport::QuestionUtf8, 2),
      testsupport::crlfLines(testsupport::Question, 2), {{1, 2, ChangeKind::Recoded}}},
