@@ -46,18 +46,15 @@ void prepareDesktop(QApplication &application)
 
 void keepNoSettings()
 {
-    // Qt's file dialog stores its history in the user's settings when it is destroyed, in the
-    // default format: the registry on Windows. The program writes nothing and keeps nothing
-    // between runs, so the default is an INI file, and every INI file's folder lies below a
-    // path that cannot be a folder: nothing can be created there, nothing is read back.
+    // Qt's file dialog stores its history in the user's settings when it is destroyed. The
+    // program writes no file and keeps nothing between runs, so user settings point below a
+    // path that cannot be a folder: nothing can be created there, nothing is read back. On
+    // Windows the dialog writes to the registry whatever the paths: see registrystandin.h.
 #if defined(Q_OS_WIN)
     const QString nowhere = QStringLiteral("C:/|"); // '|' is in no Windows name
 #else
     const QString nowhere = QStringLiteral("/dev/null");
 #endif
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    for (const auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
-        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, scope, nowhere);
-    }
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, nowhere);
 }
