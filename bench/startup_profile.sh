@@ -11,14 +11,7 @@ fi
 build="$(realpath "$1")"
 out="$(realpath -m "${2:-$build/results}")"
 mkdir -p "$out"
-here="$(cd "$(dirname "$0")" && pwd)"
-title="Завантаження теми тесту"
-
-cd "$here/../samples/heohrafiia"
-export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_ACCESSIBILITY=0 QT_QPA_PLATFORM=xcb
-XDG_RUNTIME_DIR="$(mktemp -d)"
-export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+source "$(dirname "$0")/startup_session.sh"
 
 # Neither program maps a window before its dialog, so the profile dumped before the first map
 # request is the start-up; map_watch ends the program once the dialog is on screen.

@@ -6,18 +6,11 @@
 set -euo pipefail
 build="$(realpath "$1")"
 rounds="${2:-15}"
-here="$(cd "$(dirname "$0")" && pwd)"
-title="Завантаження теми тесту"
 watch="$build/bench/map_watch"
 kvartol="$build/app/KVARTOL"
 bare="$build/bench/bare_dialog"
 
-# Both dialogs list the same folder: the sample test's, as a pupil would open it.
-cd "$here/../samples/heohrafiia"
-export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_ACCESSIBILITY=0 QT_QPA_PLATFORM=xcb
-XDG_RUNTIME_DIR="$(mktemp -d)"
-export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+source "$(dirname "$0")/startup_session.sh"
 
 # Without a session bus address the bare program has libdbus autolaunch one through X11 (where
 # dbus-x11 is installed), each round; KVARTOL points its clients at no bus instead. The bare
