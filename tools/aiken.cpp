@@ -66,13 +66,17 @@ std::optional<Uncodable> firstUncodable(std::string_view line)
     return recodeToCp1251(line, false).uncodable;
 }
 
-std::string asUtf8(std::string_view bytes)
+// Old editors end a file with a Ctrl-Z; what stands after it, but for line breaks and blanks,
+// the reader never sees.
+std::int32_t linesAfterEndMark(std::string_view tail)
 {
-    if (!isMeantAsUtf8(bytes))
-        return quiz::cp1251ToUtf8(bytes);
-    if (bytes.starts_with(ByteOrderMark))
-        bytes.remove_prefix(ByteOrderMark.size());
-    return std::string(bytes);
+    std::int32_t count = 0;
+    for (EditorLineReader lines(tail.empty() ? tail : tail.substr(1)); !lines.atEnd();) {
+        const auto text = lines.next().text;
+        if (text.find_first_not_of(" \t\x1A") != std::string_view::npos)
+            count += 1;
+    }
+    return count;
 }
 
 struct Draft {
@@ -85,14 +89,31 @@ class Reader {
 public:
     AikenRead read(std::string_view bytes)
     {
-        const std::string text = asUtf8(bytes);
-        EditorLineReader lines(text);
-        for (std::int64_t n = 1; !lines.atEnd(); ++n) {
-            line_ = static_cast<std::int32_t>(std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
-            take(lines.next().text);
+        const FileText file(bytes, TieGoesTo::Utf8);
+        const auto &coding = file.coding();
+        EditorLineReader lines(file.bytes());
+        std::int64_t n = 0;
+        bool lineOpen = false; // the last line read had no line break
+        while (!lines.atEnd()) {
+            line_ = static_cast<std::int32_t>(std::min<std::int64_t>(++n, std::numeric_limits<std::int32_t>::max()));
+            const auto line = lines.next();
+            lineOpen = line.end == LineEnd::None;
+            take(asUtf8(line.text, coding.of(line.text, n == 1)));
             if (result_.problems.size() >= MostProblems)
-                break;
+                return finished();
         }
+        if (const auto unread = linesAfterEndMark(lines.tail()); unread > 0) {
+            const auto mark = static_cast<std::int32_t>(std::min<std::int64_t>(n + (lineOpen ? 0 : 1), std::numeric_limits<std::int32_t>::max()));
+            problem(mark, Kind::TextAfterEndMark, {}, unread);
+        }
+        return finished();
+    }
+
+private:
+    using Kind = AikenProblem::Kind;
+
+    AikenRead finished()
+    {
         if (draft_)
             problem(draft_->line, AikenProblem::Kind::NoAnswer);
         if (questions_ == 0 && result_.problems.empty())
@@ -104,12 +125,19 @@ public:
         return std::move(result_);
     }
 
-private:
-    using Kind = AikenProblem::Kind;
-
     void problem(std::int32_t line, Kind kind, std::string text = {}, std::int32_t number = 0)
     {
         result_.problems.push_back({line, kind, std::move(text), number, {}});
+    }
+
+    // A damaged line is still read, as Windows-1251, for its place in the question.
+    std::string asUtf8(std::string_view line, LineCoding coding)
+    {
+        if (coding == LineCoding::Utf8)
+            return std::string(line.starts_with(ByteOrderMark) && line_ == 1 ? line.substr(ByteOrderMark.size()) : line);
+        if (coding == LineCoding::DamagedUtf8)
+            result_.problems.push_back({line_, Kind::Utf8Damaged, {}, 0, *firstDamage(line, line_ == 1)});
+        return quiz::cp1251ToUtf8(line);
     }
 
     void take(std::string_view raw)

@@ -25,6 +25,8 @@ struct AikenProblem {
         QuestionTwoLines,     // a second line of text before the choices
         TooManyQuestions,     // number: the most the program takes
         Uncodable,            // character: what Windows-1251 cannot hold
+        Utf8Damaged,          // character: the first bytes that are no UTF-8
+        TextAfterEndMark,     // a Ctrl-Z with text after it; number: the lines of text after it
         NoQuestions,          // line 0
     };
     std::int32_t line = 0;
@@ -41,8 +43,9 @@ struct AikenRead {
 
 // Reads the Aiken format as Moodle takes it: a question line, choice lines "A." or "A)" and a
 // blank, then "ANSWER: X"; blank lines anywhere. The file is UTF-8 or Windows-1251 (judged on
-// the whole file), with CR LF, LF or CR line ends; only five choices and texts that
-// Windows-1251 holds are taken, as the program needs.
+// each line, as editors that append keep their own), or UTF-16, with CR LF, LF or CR line ends;
+// only five choices and texts that Windows-1251 holds are taken, as the program needs. A
+// Ctrl-Z ends the file: with text after it the file is refused, since that text is not read.
 AikenRead readAiken(std::string_view bytes);
 
 // The same format, UTF-8 with CR LF line ends, a blank line between questions.

@@ -71,16 +71,31 @@ private:
     std::string file_;
 };
 
-// What any of the four files can suffer from: the wrong encoding, the wrong line ends.
+// What any of the four files can suffer from: the wrong encoding, the wrong line ends, bytes
+// the program cannot show. A UTF-16 file is told as that alone: its lines are no lines.
 void checkText(std::string_view bytes, FileFindings &out)
 {
-    const bool utf8 = isUtf8File(bytes);
+    if (const auto order = utf16Order(bytes)) {
+        out.add(0, Fault::Utf16Text, *order == ByteOrder::LittleEndian ? "LE" : "BE");
+        return;
+    }
+    const FileCoding coding(bytes);
     std::int64_t n = 0;
     for (quiz::LineReader lines(bytes); !lines.atEnd();) {
         const auto line = lines.next();
         ++n;
-        if (utf8 && lineNeedsRecoding(line, n == 1))
+        const auto lineCoding = coding.of(line, n == 1);
+        if (lineCoding == LineCoding::Utf8) {
             out.add(n, Fault::Utf8Text);
+        } else if (lineCoding == LineCoding::DamagedUtf8) {
+            const auto damage = firstDamage(line, n == 1);
+            out.add(n, Fault::Utf8Damaged, damage->character, line32(static_cast<std::int64_t>(damage->column)));
+        } else if (lineCoding == LineCoding::Windows1251 && coding.utf8()) {
+            out.add(n, Fault::Windows1251AmongUtf8);
+        }
+        if (const auto unshown = firstUnshownByte(line, lineCoding))
+            out.add(n, Fault::UnshownByte, std::string(1, static_cast<char>(unshown->byte)),
+                    line32(static_cast<std::int64_t>(unshown->column)));
         if (const auto feeds = std::count(line.begin(), line.end(), '\n'); feeds > 0)
             out.add(n, Fault::LoneLineFeed, {}, line32(feeds));
     }

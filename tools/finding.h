@@ -22,6 +22,10 @@ enum class Fault {
     AnswersMissing,    // number: the question count
     AnswersExtra,      // number: the question count
     Utf8Text,
+    Utf8Damaged,       // text: the first bytes that are no UTF-8 character; number: their column
+    Windows1251AmongUtf8, // a Windows-1251 line in a file whose other lines are UTF-8
+    Utf16Text,         // line 0; text: "LE" or "BE"
+    UnshownByte,       // number: the column; text: the byte
     LoneLineFeed,      // number: how many line feeds the line holds
     DuplicateQuestion, // number: the line of its first appearance
     NoQuestions,

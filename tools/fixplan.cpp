@@ -39,10 +39,13 @@ class FileFixer {
 public:
     FileFixer(FixPlan &plan, std::string name) : plan_(plan), name_(std::move(name)) {}
 
-    std::string fixed(std::string_view bytes)
+    std::string fixed(std::string_view original)
     {
-        const bool utf8 = isUtf8File(bytes);
-        const auto measures = measured(bytes, utf8);
+        const FileText file(original, TieGoesTo::Windows1251);
+        const auto bytes = file.bytes();
+        coding_ = file.coding();
+        fromUtf16_ = file.fromUtf16();
+        const auto measures = measured(bytes);
         std::string copy;
         copy.reserve(bytes.size() + measures.growth);
 
@@ -54,7 +57,7 @@ public:
                 note(removals_, n, ChangeKind::EmptyKeyLineRemoved);
                 continue;
             }
-            if (!fixLine(copy, line.text, n, utf8))
+            if (!fixLine(copy, line.text, n))
                 continue;
             if (line.end == LineEnd::Lf)
                 note(lineEnds_, n, ChangeKind::LineEndFromLf);
@@ -64,7 +67,7 @@ public:
                 copy += "\r\n";
         }
         copy += lines.tail();
-        if (utf8 && isUtf8File(copy))
+        if (!texts_.empty() && holdsUtf8Lines(copy))
             plan_.stillUtf8.push_back(name_);
 
         // Told line by line, whichever kind of change it is.
@@ -86,7 +89,7 @@ private:
     // The key file loses the empty lines at its end (blanks alone count as empty once trimmed):
     // an empty last key line stops the load. A line is judged as the copy will hold it: a first
     // line that is nothing but the byte order mark comes out empty.
-    Measures measured(std::string_view bytes, bool utf8) const
+    Measures measured(std::string_view bytes) const
     {
         Measures m;
         std::size_t count = 0;
@@ -94,7 +97,7 @@ private:
             const auto line = lines.next();
             ++count;
             std::string_view text = line.text;
-            if (utf8 && count == 1 && text.starts_with(ByteOrderMark))
+            if (coding_.utf8() && count == 1 && text.starts_with(ByteOrderMark))
                 text.remove_prefix(ByteOrderMark.size());
             if (name_ != KeyFile || !withoutBlanks(text).empty())
                 m.kept = count;
@@ -104,10 +107,11 @@ private:
     }
 
     // Appends the line's text as it is to be; false when it cannot be, and the plan is refused.
-    bool fixLine(std::string &copy, std::string_view text, std::int32_t n, bool utf8)
+    bool fixLine(std::string &copy, std::string_view text, std::int32_t n)
     {
         std::string recoded;
-        if (utf8 && lineNeedsRecoding(text, n == 1)) {
+        const auto coding = coding_.of(text, n == 1);
+        if (coding == LineCoding::Utf8 || coding == LineCoding::DamagedUtf8) {
             auto recoding = recodeToCp1251(text, n == 1);
             if (recoding.uncodable) {
                 constexpr std::size_t MostTold = 20; // the fix is refused at the first; a few more help
@@ -117,8 +121,9 @@ private:
             }
             recoded = std::move(recoding.bytes);
             text = recoded;
-            note(texts_, n, ChangeKind::Recoded);
         }
+        if (fromUtf16_ || coding == LineCoding::Utf8)
+            note(texts_, n, fromUtf16_ ? ChangeKind::RecodedFromUtf16 : ChangeKind::Recoded);
         if (name_ == KeyFile) {
             const auto bare = withoutBlanks(text);
             if (!bare.empty() && bare != text) {
@@ -143,6 +148,8 @@ private:
     std::vector<Change> removals_;
     std::vector<Change> lineEnds_;
     std::size_t uncodableCount_ = 0;
+    FileCoding coding_ = FileCoding::allUtf8();
+    bool fromUtf16_ = false; // every line changes, ASCII too
 };
 
 } // namespace

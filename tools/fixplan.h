@@ -14,6 +14,7 @@ namespace checker {
 // blanks around a key and the empty lines at its end, and a title file's name that is not UTF-8.
 enum class ChangeKind {
     Recoded,
+    RecodedFromUtf16,
     LineEndFromLf,
     LineEndFromCr,
     KeyBlanksRemoved,

@@ -165,6 +165,22 @@ std::string finding(const Finding &f)
                lines(n * quiz::ChoicesPerQuestion);
     case Fault::Utf8Text:
         return "текст у кодуванні UTF-8, а програма читає Windows-1251 і покаже незрозумілі символи";
+    case Fault::Utf8Damaged:
+        return "пошкоджений UTF-8: символ " + to_string(n) + " (байти " + hexBytes(f.text) +
+               ") — не символ UTF-8, тож рядок не перекодувати; програма покаже його незрозумілими символами";
+    case Fault::Windows1251AmongUtf8:
+        return "рядок у Windows-1251, а решта файлу — в UTF-8: файл записано у двох кодуваннях";
+    case Fault::Utf16Text:
+        return "файл у кодуванні UTF-16 (" + f.text +
+               "), а програма читає Windows-1251 і не прочитає з нього жодного рядка як слід; збережіть "
+               "файл у Windows-1251 (ANSI) або запишіть виправлену копію (kvartol-check --fix НОВА_ТЕКА)";
+    case Fault::UnshownByte: {
+        const auto byte = static_cast<unsigned char>(f.text.empty() ? 0 : f.text[0]);
+        const auto what = "символ " + to_string(n) + ": байт " + hexBytes(f.text);
+        if (byte == 0x98)
+            return what + ", якого немає у Windows-1251: програма покаже замість нього квадратик";
+        return what + (byte == 0 ? " (NUL)" : "") + " — керівний символ: програма покаже замість нього квадратик або нічого";
+    }
     case Fault::LoneLineFeed:
         return "символ LF без CR перед ним (разів: " + to_string(n) +
                "): програма не закінчує на ньому рядок, тож усе це для неї один рядок";
@@ -193,6 +209,8 @@ std::string change(const Change &c)
     switch (c.kind) {
     case ChangeKind::Recoded:
         return "перекодовано з UTF-8 у Windows-1251";
+    case ChangeKind::RecodedFromUtf16:
+        return "перекодовано з UTF-16 у Windows-1251";
     case ChangeKind::LineEndFromLf:
         return "кінець рядка LF замінено на CR LF";
     case ChangeKind::LineEndFromCr:
@@ -261,7 +279,7 @@ std::string uncodable(const UncodableAt &at)
     const auto &c = at.character;
     const auto where = location(at.file, at.line, at.line) + ", символ " + to_string(c.column) + ": ";
     if (c.malformed)
-        return where + "байти " + hexBytes(c.character) + " — не символ UTF-8, хоч файл позначено як UTF-8";
+        return where + "байти " + hexBytes(c.character) + " — не символ UTF-8 (пошкоджений UTF-8); виправте рядок вручну";
     return where + quoted(c.character) + " (" + codePoint(c.codePoint) + ") не має форми у Windows-1251";
 }
 
@@ -388,6 +406,12 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
             return "назва чи другий рядок тесту " + quoted(p.text) + ": символ " + what;
         return where + "символ " + to_string(c.column) + ": " + what + "; замініть його";
     }
+    case Kind::Utf8Damaged:
+        return where + "пошкоджений UTF-8: символ " + to_string(p.character.column) + " (байти " +
+               hexBytes(p.character.character) + ") — не символ UTF-8; виправте рядок";
+    case Kind::TextAfterEndMark:
+        return where + "символ Ctrl-Z (0x1A) закінчує файл, а після нього ще " + lines(p.number) +
+               " з текстом, яких не прочитано; приберіть цей символ";
     case Kind::NoQuestions:
         return shownName(file) + ": жодного питання у форматі Aiken";
     }

@@ -30,6 +30,21 @@ std::string sizedLines(const std::string &label, int count, std::size_t length)
 
 } // namespace
 
+std::string utf16Bytes(std::u16string_view text, bool bigEndian, bool withMark)
+{
+    std::string bytes;
+    const auto put = [&](char16_t unit) {
+        const auto low = static_cast<char>(unit & 0xFF);
+        const auto high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    if (withMark)
+        put(u'\uFEFF');
+    for (const char16_t unit : text)
+        put(unit);
+    return bytes;
+}
+
 std::string crlfLines(const std::string &prefix, int count)
 {
     std::string bytes;
