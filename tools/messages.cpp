@@ -410,8 +410,8 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
         return where + "пошкоджений UTF-8: символ " + to_string(p.character.column) + " (байти " +
                hexBytes(p.character.character) + ") — не символ UTF-8; виправте рядок";
     case Kind::TextAfterEndMark:
-        return where + "символ Ctrl-Z (0x1A) закінчує файл, а після нього ще " + lines(p.number) +
-               " з текстом, яких не прочитано; приберіть цей символ";
+        return where + "символ Ctrl-Z (0x1A) закінчує файл, тож не прочитано ще " + lines(p.number) +
+               " з текстом після нього; приберіть цей символ";
     case Kind::NoQuestions:
         return shownName(file) + ": жодного питання у форматі Aiken";
     }

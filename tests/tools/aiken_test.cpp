@@ -2,6 +2,8 @@
 
 #include "quiz/cp1251.h"
 
+#include "support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +41,10 @@ const GoodRow GoodRows[] = {
     {"BlankLinesAndBlanksAround", "\n\n  " + question("  \n") + "\n\n\n" + question("\n"), 2},
     {"NoBlankLineBetween", question("\n") + question("\n"), 2},
     {"LastLineWithoutBreak", question("\n").substr(0, question("\n").size() - 1), 1},
+    // Each line in its own encoding: a question added in another editor.
+    {"SecondQuestionInWindows1251", question("\r\n") + Cp1251Question, 2},
+    {"Utf16", testsupport::utf16Bytes(u"Столиця України?\r\nA. Львів\r\nB. Київ\r\nC. Одеса\r\nD. Харків\r\nE. Дніпро\r\nANSWER: B\r\n"), 1},
+    {"CtrlZAtTheEnd", question("\n") + "\x1A\r\n", 1},
     {"FortyQuestions", [] { std::string s; for (int i = 0; i < 40; ++i) s += question("\n") + "\n"; return s; }(), 40},
 };
 
@@ -91,6 +97,8 @@ const BadRow BadRows[] = {
      {{321, Kind::TooManyQuestions}}},
     {"NotInWindows1251", "Q ≤ 5?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{1, Kind::Uncodable}}},
     {"Empty", "\r\n\r\n", {{0, Kind::NoQuestions}}},
+    {"DamagedUtf8", question("\n", ".", "Столиця\xC3 України?"), {{1, Kind::Utf8Damaged}}},
+    {"TextAfterCtrlZ", Q + "\x1A\n" + Q, {{8, Kind::TextAfterEndMark}}},
     {"CrLfLinesCounted", question("\r\n") + "\r\nQ?\r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\nANSWER: A\r\n",
      {{9, Kind::ChoiceCount}}},
     {"CrLinesCounted", question("\r") + "\rQ?\rA. a\rB. b\rC. c\rD. d\rANSWER: A\r", {{9, Kind::ChoiceCount}}},

@@ -63,6 +63,13 @@ const FixRow FixRows[] = {
      quiz::utf8ToCp1251("Т–34\r\nСі\r\n"), {}},
     {"LoneRiKept", "otv.txt", testsupport::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"),
      testsupport::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"), {}},
+    // Two encodings in one file: only the UTF-8 lines are recoded.
+    {"MixedLinesRecodedOneByOne", "vop.txt", "Питання 1\r\n" + testsupport::Question + "2\r\n",
+     testsupport::crlfLines(testsupport::Question, 2), {{1, 1, ChangeKind::Recoded}}},
+    {"QuestionsInUtf16", "vop.txt", testsupport::utf16Bytes(u"Питання 1\r\nПитання 2\r\n"),
+     testsupport::crlfLines(testsupport::Question, 2), {{1, 2, ChangeKind::RecodedFromUtf16}}},
+    {"KeysInUtf16BigEndianWithoutMark", "kod.txt", testsupport::utf16Bytes(u"3\r\n1\r\n", true, false), "3\r\n1\r\n",
+     {{1, 2, ChangeKind::RecodedFromUtf16}}},
     {"AsciiLinesOfUtf8FileUntouched", "vop.txt", "Q1\r\nПитання 2\r\nQ3\r\n",
      "Q1\r\n" + testsupport::Question + "2\r\nQ3\r\n", {{2, 2, ChangeKind::Recoded}}},
 };
@@ -222,6 +229,13 @@ const RefusalRow RefusalRows[] = {
     {"StrayByteInMarkedFile",
      [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
      [](Members &m) { m.vop = "\xEF\xBB\xBFQ1\r\nQ\xE0\r\n"s; }, "vop.txt, рядок 2, символ 2: байти 0xE0 — не символ UTF-8"},
+    {"DamagedUtf8",
+     [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
+     [](Members &m) { m.vop = "Питання 1\r\nПитання\xC3 2\r\n"s; }, "vop.txt, рядок 2, символ 8: байти 0xC3 — не символ UTF-8"},
+    {"OverlongFormInUtf8",
+     [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
+     [](Members &m) { m.vop = "Питання 1\r\nПитання \xC0\xAF 2\r\n"s; },
+     "vop.txt, рядок 2, символ 9: байти 0xC0 0xAF — не символ UTF-8"},
     // UTF-8 made of Windows-1251 read as UTF-8: converting it once gives UTF-8 again.
     {"Utf8TwiceOver",
      [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },

@@ -110,6 +110,8 @@ const RefusalRow RefusalRows[] = {
      "bad.txt, рядок 4: символ 6: «≤» (U+2264) не має форми у Windows-1251"},
     {"UncodableTitle", Aiken, {"--title", "√2"}, false, "назва чи другий рядок тесту «√2»: символ «√»"},
     {"OutDirExistsEmpty", Aiken, {}, true, "уже існує"},
+    {"TextAfterCtrlZ", Aiken + "\x1A\r\n" + Aiken, {}, false,
+     "bad.txt, рядок 16: символ Ctrl-Z (0x1A) закінчує файл, тож не прочитано ще 14 рядків з текстом"},
 };
 
 void PrintTo(const RefusalRow &row, std::ostream *out)

@@ -2,12 +2,16 @@
 
 #include "quiz/cp1251.h"
 
+#include "quiz/textfile.h"
+
 #include "support/escaped_bytes.h"
+#include "support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -49,6 +53,9 @@ const FileRow FileRows[] = {
     // Only what the program reads counts: nothing after a Ctrl-Z.
     {"Utf8AfterCtrlZ", "Q\r\n\x1A" "Питання\r\n"s, Saved::AsWritten, false},
     {"JunkAfterCtrlZ", "Питання\r\n\x1A\xFF\xFE"s, Saved::AsWritten, true},
+    // A few damaged bytes do not make a UTF-8 file Windows-1251.
+    {"Utf8WithStrayByte", "Питання 1\r\nПитання\xC3 2\r\n"s, Saved::AsWritten, true},
+    {"MostLinesInUtf8", "Питання 1\r\nПитання 2\r\n\xCF\xE8\xF2\xE0\xED\xED\xFF 3\r\n"s, Saved::AsWritten, true},
 };
 
 void PrintTo(const FileRow &row, std::ostream *out)
@@ -79,6 +86,97 @@ TEST(IsUtf8File, SampleInBothEncodings)
         const bool hasLetters = quiz::cp1251ToUtf8(bytes) != bytes;
         EXPECT_EQ(checker::isUtf8File(quiz::cp1251ToUtf8(bytes)), hasLetters) << name;
     }
+}
+
+// Each line as it stands among the file's others ('P' plain, 'W' Windows-1251, 'U' UTF-8,
+// 'D' damaged UTF-8).
+struct CodingRow {
+    const char *name;
+    std::string bytes;
+    std::string codings;
+};
+
+const CodingRow CodingRows[] = {
+    {"StrayByteAmongUtf8", "Питання 1\r\nПитання\xC3 2\r\n"s, "UD"},
+    {"OverlongSlashInAsciiOfUtf8File", "Питання 1\r\na\xC0\xAF" "b\r\n"s, "UD"},
+    {"SurrogateInUtf8File", "Питання 1\r\nx \xED\xA0\x80\r\n"s, "UD"},
+    {"FirstLineUtf8RestWindows1251", "Тест\r\n8 \xEA\xEB\xE0\xF1\r\n\xD2\xE0\xEA\r\n"s, "UWW"},
+    {"LastLineWindows1251RestUtf8", "Питання 1\r\nПитання 2\r\n\xCF\xE8\xF2\xE0\xED\xED\xFF\r\n"s, "UUW"},
+    // Windows-1251 that happens to hold a spot shaped as UTF-8 ("АЇ") stays Windows-1251 in its file.
+    {"Windows1251WithUtf8Shape", "\xC0\xAF\r\n\xCF\xE8\xF2\xE0\xED\xED\xFF\r\n"s, "WW"},
+    {"AmbiguousLineFollowsItsFile", "в\r\nКиїв\r\nПитання\r\n"s, "UUU"},
+    {"AmbiguousLineInWindows1251", "\xD2\x96\r\nQ\r\n"s, "WP"},
+    // A marked file claims UTF-8 for every line: a stray Windows-1251 byte is damage.
+    {"MarkedFileWithStrayByte", "\xEF\xBB\xBFQ1\r\nQ\xE0\r\n"s, "UD"},
+    // A lone byte in ASCII cannot tell: it reads as a Windows-1251 letter ("Г").
+    {"LoneByteInAsciiLineOfUtf8File", "Питання 1\r\nQ\xC3\r\n"s, "UW"},
+};
+
+void PrintTo(const CodingRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class LineCodingOf : public ::testing::TestWithParam<CodingRow> {};
+
+TEST_P(LineCodingOf, JudgesEachLineAmongTheOthers)
+{
+    const auto &row = GetParam();
+    const checker::FileCoding coding(row.bytes);
+    std::string codings;
+    bool first = true;
+    for (quiz::LineReader lines(row.bytes); !lines.atEnd(); first = false)
+        codings += "PWUD"[static_cast<int>(coding.of(lines.next(), first))];
+    EXPECT_EQ(codings, row.codings) << testsupport::escaped(row.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LineCodingOf, ::testing::ValuesIn(CodingRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(FirstDamage, TellsAFormedSequenceWhole)
+{
+    const auto damage = checker::firstDamage("Пи \xED\xA0\x80!"s, false);
+    ASSERT_TRUE(damage);
+    EXPECT_EQ(damage->column, 4U);
+    EXPECT_EQ(damage->character, "\xED\xA0\x80"s);
+}
+
+struct Utf16Row {
+    const char *name;
+    std::string bytes;
+    std::optional<checker::ByteOrder> order;
+};
+
+const Utf16Row Utf16Rows[] = {
+    {"LittleEndianMarked", testsupport::utf16Bytes(u"Київ\r\n"), checker::ByteOrder::LittleEndian},
+    {"BigEndianMarked", testsupport::utf16Bytes(u"Київ\r\n", true), checker::ByteOrder::BigEndian},
+    {"LittleEndianUnmarked", testsupport::utf16Bytes(u"Коли?\r\n3\r\n", false, false), checker::ByteOrder::LittleEndian},
+    {"BigEndianUnmarked", testsupport::utf16Bytes(u"3\r\n1\r\n", true, false), checker::ByteOrder::BigEndian},
+    // Windows-1251 with a NUL in it, and the fixer's own CR LF copies, are not UTF-16.
+    {"Windows1251WithNul", "Q\0\r\n\xCF\r\n"s, std::nullopt},
+    {"CopyWithNuls", "\0A\r\n\0A\0A\r\n"s, std::nullopt},
+    {"YaYuInWindows1251", "\xFF\xFE\xE0\r\n"s, std::nullopt},
+};
+
+void PrintTo(const Utf16Row &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class Utf16Order : public ::testing::TestWithParam<Utf16Row> {};
+
+TEST_P(Utf16Order, TellsUtf16WithOrWithoutMark)
+{
+    const auto &row = GetParam();
+    EXPECT_EQ(checker::utf16Order(row.bytes), row.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Utf16Order, ::testing::ValuesIn(Utf16Rows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(Utf16ToUtf8, DropsTheMark)
+{
+    EXPECT_EQ(checker::utf16ToUtf8(testsupport::utf16Bytes(u"Київ\r\n", true), checker::ByteOrder::BigEndian), "Київ\r\n");
 }
 
 struct LineRow {
