@@ -133,8 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     });
     const bool marked = std::any_of(files.begin(), files.end(),
                                     [](const auto &file) { return file && file->starts_with("\xEF\xBB\xBF"); });
+    // A file of two encodings may hold one question in both, which only its copy shows as the same.
     if (onlyMendable && !marked) {
-        check(copied.findings.empty() && !copied.loadFailure, "a test with only mendable faults was not mended");
+        const bool clean = std::all_of(copied.findings.begin(), copied.findings.end(),
+                                       [](const auto &f) { return f.fault == Fault::DuplicateQuestion; });
+        check(clean && !copied.loadFailure, "a test with only mendable faults was not mended");
     }
 
     // The copy is its own fix.

@@ -230,13 +230,13 @@ bool holdsUtf8Lines(std::string_view bytes)
 
 namespace {
 
-// A unit of Ukrainian text: ASCII but for control characters other than the tab and line ends,
-// Latin-1 signs, Cyrillic, and general punctuation (dashes, quotes, №).
+// A unit of Ukrainian text: ASCII and Latin-1 but for their control characters other than the
+// tab and line ends, Cyrillic, and general punctuation (dashes, quotes, №).
 bool isTextUnit(char32_t unit)
 {
     const auto high = unit >> 8;
     if (high == 0x00)
-        return unit >= 0x20 || unit == U'\t' || unit == U'\r' || unit == U'\n';
+        return (unit >= 0x20 && unit < 0x7F) || unit >= 0xA0 || unit == U'\t' || unit == U'\r' || unit == U'\n';
     return high == 0x04 || high == 0x20 || high == 0x21;
 }
 
