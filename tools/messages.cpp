@@ -478,11 +478,16 @@ std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::p
                    finding(*stopper);
         return "програма не завантажить тест: " + outcome.check.loadFailure.value_or("");
     case Refusal::Utf8Text: {
-        std::string files;
-        for (const auto &file : outcome.utf8Files)
-            files += (files.empty() ? "" : ", ") + shownName(file);
-        return "текст у кодуванні UTF-8 (" + files +
-               "): програма покаже його незрозумілими символами. Спершу запишіть виправлену копію "
+        std::string encodings;
+        for (const auto &[name, files] : {std::pair{"UTF-8", &outcome.utf8Files}, std::pair{"UTF-16", &outcome.utf16Files}}) {
+            std::string names;
+            for (const auto &file : *files)
+                names += (names.empty() ? "" : ", ") + shownName(file);
+            if (!names.empty())
+                encodings += (encodings.empty() ? "" : " і ") + std::string(name) + " (" + names + ")";
+        }
+        return "текст у кодуванні " + encodings +
+               ": програма покаже його незрозумілими символами. Спершу запишіть виправлену копію "
                "(kvartol-check --fix НОВА_ТЕКА " + quoted(shownPath(titleFile.parent_path())) + ") і експортуйте її";
     }
     case Refusal::NothingLeft:

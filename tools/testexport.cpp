@@ -120,13 +120,14 @@ ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat fo
         return outcome;
     }
     for (const auto &finding : check.findings) {
-        if (finding.fault == Fault::Utf8Text &&
-            std::find(outcome.utf8Files.begin(), outcome.utf8Files.end(), finding.file) == outcome.utf8Files.end())
-            outcome.utf8Files.push_back(finding.file);
+        const bool utf8 = finding.fault == Fault::Utf8Text || finding.fault == Fault::Utf8Damaged;
+        if (auto &files = utf8 ? outcome.utf8Files : outcome.utf16Files;
+            (utf8 || finding.fault == Fault::Utf16Text) && std::find(files.begin(), files.end(), finding.file) == files.end())
+            files.push_back(finding.file);
         if (finding.fault == Fault::TextAfterEndMark)
             outcome.unread.push_back(finding);
     }
-    if (!outcome.utf8Files.empty()) {
+    if (!outcome.utf8Files.empty() || !outcome.utf16Files.empty()) {
         outcome.refusal = Refusal::Utf8Text;
         return outcome;
     }

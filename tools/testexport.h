@@ -46,7 +46,7 @@ struct ExportOutcome {
     enum class Refusal {
         None,
         LoadFails,     // the program does not load the test: check tells why
-        Utf8Text,      // the files hold UTF-8, which the program shows garbled: fix first
+        Utf8Text,      // the files hold UTF-8 (damaged or not) or UTF-16, which the program shows garbled: fix first
         NothingLeft,   // every question was left out
         NotWritten,    // written tells why
     };
@@ -55,6 +55,7 @@ struct ExportOutcome {
     std::vector<LeftOut> leftOut;
     std::vector<Finding> unread;  // text after a Ctrl-Z, which the program never reads
     std::vector<std::string> utf8Files;
+    std::vector<std::string> utf16Files;
     std::size_t exportedCount = 0;
     CopyOutcome written;
 };

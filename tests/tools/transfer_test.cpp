@@ -299,6 +299,10 @@ const ExportRefusalRow ExportRefusalRows[] = {
     {"OutFileExists", Members{}, true, checker::NotDone, "уже існує"},
     {"LoadFails", keyWithBlank(), false, checker::LoadFails, "програма не завантажить тест: kod.txt, рядок 1"},
     {"Utf8", utf8Questions(), false, checker::NotDone, "текст у кодуванні UTF-8 (vop.txt)"},
+    {"DamagedUtf8", [] { Members m; m.vop = "Питання 1\r\nПитання\xC3 2\r\n"; return m; }(), false, checker::NotDone,
+     "текст у кодуванні UTF-8 (vop.txt)"},
+    {"Utf16", [] { Members m; m.otv = testsupport::utf16Bytes(u"A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\nI\r\nJ\r\n"); return m; }(),
+     false, checker::NotDone, "текст у кодуванні UTF-16 (otv.txt)"},
 };
 
 void PrintTo(const ExportRefusalRow &row, std::ostream *out)
