@@ -84,16 +84,14 @@ void checkText(std::string_view bytes, FileFindings &out)
     for (quiz::LineReader lines(bytes); !lines.atEnd();) {
         const auto line = lines.next();
         ++n;
-        const auto lineCoding = coding.of(line, n == 1);
-        if (lineCoding == LineCoding::Utf8) {
-            out.add(n, Fault::Utf8Text);
-        } else if (lineCoding == LineCoding::DamagedUtf8) {
-            const auto damage = firstDamage(line, n == 1);
+        const auto reading = readLine(coding, line, n == 1);
+        if (const auto &damage = reading.damage)
             out.add(n, Fault::Utf8Damaged, damage->character, line32(static_cast<std::int64_t>(damage->column)));
-        } else if (lineCoding == LineCoding::Windows1251 && coding.utf8()) {
+        else if (reading.utf8)
+            out.add(n, Fault::Utf8Text);
+        if (reading.windows1251 && coding.utf8())
             out.add(n, Fault::Windows1251AmongUtf8);
-        }
-        if (const auto unshown = firstUnshownByte(line, lineCoding))
+        if (const auto &unshown = reading.unshown)
             out.add(n, Fault::UnshownByte, std::string(1, static_cast<char>(unshown->byte)),
                     line32(static_cast<std::int64_t>(unshown->column)));
         if (const auto feeds = std::count(line.begin(), line.end(), '\n'); feeds > 0)

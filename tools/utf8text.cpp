@@ -221,8 +221,7 @@ bool holdsUtf8Lines(std::string_view bytes)
     const FileCoding coding(bytes);
     bool first = true;
     for (quiz::LineReader lines(bytes); !lines.atEnd(); first = false) {
-        const auto lineCoding = coding.of(lines.next(), first);
-        if (lineCoding == LineCoding::Utf8 || lineCoding == LineCoding::DamagedUtf8)
+        if (const auto reading = readLine(coding, lines.next(), first); reading.utf8 || reading.damage)
             return true;
     }
     return false;
@@ -312,6 +311,35 @@ std::optional<UnshownByte> firstUnshownByte(std::string_view line, LineCoding co
         rest.remove_prefix(utf8 ? stepOf(rest).decoded.length : 1);
     }
     return std::nullopt;
+}
+
+LineReading readLine(const FileCoding &coding, std::string_view line, bool firstLine)
+{
+    LineReading reading;
+    std::size_t before = 0; // characters of the pieces before, and their line feeds
+    for (std::size_t start = 0;;) {
+        const auto end = line.find('\n', start);
+        const auto piece = line.substr(start, end == std::string_view::npos ? end : end - start);
+        const bool first = firstLine && start == 0;
+        const auto pieceCoding = coding.of(piece, first);
+        reading.utf8 = reading.utf8 || pieceCoding == LineCoding::Utf8;
+        reading.windows1251 = reading.windows1251 || pieceCoding == LineCoding::Windows1251;
+        if (pieceCoding == LineCoding::DamagedUtf8 && !reading.damage) {
+            reading.damage = firstDamage(piece, first);
+            reading.damage->column += before;
+        }
+        if (const auto unshown = reading.unshown ? std::nullopt : firstUnshownByte(piece, pieceCoding)) {
+            reading.unshown = unshown;
+            reading.unshown->column += before;
+        }
+        if (end == std::string_view::npos)
+            return reading;
+        const bool utf8 = pieceCoding == LineCoding::Utf8 || pieceCoding == LineCoding::DamagedUtf8;
+        for (std::string_view rest = withoutMark(piece, first); !rest.empty(); ++before)
+            rest.remove_prefix(utf8 ? stepOf(rest).decoded.length : 1);
+        before += 1;
+        start = end + 1;
+    }
 }
 
 Recoding recodeToCp1251(std::string_view utf8, bool firstLine)

@@ -102,6 +102,17 @@ struct UnshownByte {
 };
 std::optional<UnshownByte> firstUnshownByte(std::string_view line, LineCoding coding);
 
+// A line as the program reads it, which lone line feeds may split into pieces that an editor
+// shows as lines of their own, each written in its own encoding: the encodings of the pieces,
+// and the first damage and the first byte not shown, their columns counted over the line.
+struct LineReading {
+    bool utf8 = false;        // a piece in UTF-8
+    bool windows1251 = false; // a piece in Windows-1251 beyond ASCII
+    std::optional<Uncodable> damage;
+    std::optional<UnshownByte> unshown;
+};
+LineReading readLine(const FileCoding &coding, std::string_view line, bool firstLine);
+
 // A UTF-8 line in Windows-1251, the byte order mark dropped; or the first character that
 // Windows-1251 cannot hold (the core's converter would quietly make it a '?').
 struct Recoding {

@@ -64,6 +64,9 @@ const FaultRow FaultRows[] = {
      Fault::Utf8Text, 1},
     {"LastQuestionInWindows1251", [](Members &m) { m.vop = "Питання 1\r\nПитання 2\r\n" + testsupport::Question + "3\r\n"; },
      "vop.txt", 3, Fault::Windows1251AmongUtf8, 1},
+    // Lines ended by LF alone are one line for the program, yet each was written on its own.
+    {"Utf8AndWindows1251LinesEndingInLf", [](Members &m) { m.vop = "Питання 1\n" + testsupport::Question + "2\n"; },
+     "vop.txt", 1, Fault::Utf8Text, 1},
     {"QuestionsInUtf16WithMark", [](Members &m) { m.vop = testsupport::utf16Bytes(u"Питання 1\r\nПитання 2\r\n"); },
      "vop.txt", 0, Fault::Utf16Text, 1},
     {"QuestionsInUtf16BigEndianWithoutMark",
