@@ -27,14 +27,9 @@ bool isUkrainianText(char32_t c)
 
 bool bytesReadAsUkrainian(std::string_view bytes)
 {
-    const std::string utf8 = quiz::cp1251ToUtf8(bytes);
-    for (std::string_view rest = utf8; !rest.empty();) {
-        const auto decoded = quiz::decodeUtf8(rest);
-        if (!isUkrainianText(decoded.codePoint))
-            return false;
-        rest.remove_prefix(decoded.length);
-    }
-    return true;
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return isUkrainianText(quiz::cp1251CodeUnit(static_cast<unsigned char>(c)));
+    });
 }
 
 std::string_view readPart(std::string_view bytes)
