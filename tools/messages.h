@@ -28,7 +28,7 @@ inline constexpr std::string_view Usage =
     "  kvartol-check ШЛЯХ                  перевірити тест\n"
     "  kvartol-check ШЛЯХ --fix НОВА_ТЕКА  записати виправлену копію тесту в нову теку\n"
     "  kvartol-check --import-aiken ФАЙЛ НОВА_ТЕКА [--title НАЗВА] [--caption РЯДОК]\n"
-    "                                      зробити тест з файлу Aiken (UTF-8 або Windows-1251)\n"
+    "                                      зробити тест з файлу Aiken (UTF-8, Windows-1251 чи UTF-16)\n"
     "  kvartol-check --export aiken|gift|moodle-xml ШЛЯХ НОВИЙ_ФАЙЛ\n"
     "                                      записати тест у формат для Moodle\n"
     "ШЛЯХ — файл .tst або тека, у якій він лежить разом з kod.txt, vop.txt і otv.txt.\n"
