@@ -169,12 +169,12 @@ std::string finding(const Finding &f)
         return "пошкоджений UTF-8: символ " + to_string(n) + " (байти " + hexBytes(f.text) +
                ") — не символ UTF-8, тож рядок не перекодувати; програма покаже його незрозумілими символами";
     case Fault::Windows1251AmongUtf8:
-        return "рядок у Windows-1251, а решта файлу — в UTF-8: файл записано у двох кодуваннях (kvartol-check --fix "
-               "перекодує лише рядки в UTF-8)";
+        return "рядок у Windows-1251, а решта файлу — в UTF-8: файл записано у двох кодуваннях (у виправленій копії "
+               "тесту буде перекодовано лише рядки в UTF-8)";
     case Fault::Utf16Text:
         return "файл у кодуванні UTF-16 (" + f.text +
                "), а програма читає Windows-1251 і не прочитає з нього жодного рядка як слід; збережіть "
-               "файл у Windows-1251 (ANSI) або запишіть виправлену копію (kvartol-check --fix НОВА_ТЕКА)";
+               "файл у Windows-1251 (ANSI) або запишіть виправлену копію тесту";
     case Fault::UnshownByte: {
         const auto byte = static_cast<unsigned char>(f.text.empty() ? 0 : f.text[0]);
         const auto what = "символ " + to_string(n) + ": байт " + hexBytes(f.text);
