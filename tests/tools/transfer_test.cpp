@@ -230,6 +230,7 @@ const LeftOutRow LeftOutRows[] = {
     {"QuestionLikeAChoiceInAiken", "aiken", with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices),
      {checker::LeftOut::Kind::LooksLikeChoice}},
     {"QuestionLikeAChoiceInGift", "gift", with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices), {}},
+    {"BlankQuestion", "aiken", with("3\r\n1\r\n", " \t \r\nQ2\r\n", TenChoices), {checker::LeftOut::Kind::BlankQuestion}},
 };
 
 void PrintTo(const LeftOutRow &row, std::ostream *out)
@@ -254,6 +255,10 @@ TEST_P(ExportLeavesOut, TheFirstQuestionAndSaysSo)
     EXPECT_EQ(outcome.exportedCount, 2 - row.kinds.size());
     EXPECT_EQ(checker::exitStatusOf(outcome), row.kinds.empty() ? checker::Clean : checker::WarningsOnly);
     EXPECT_TRUE(fs::exists(scratch.path() / "out"));
+    if (std::string_view(row.format) == "aiken") {
+        const auto back = checker::readAiken(fileBytes(scratch.path() / "out"));
+        EXPECT_TRUE(back.problems.empty()) << "the export does not import back";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExportLeavesOut, ::testing::ValuesIn(LeftOutRows),
