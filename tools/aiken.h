@@ -21,6 +21,8 @@ struct AikenProblem {
         ChoiceWithoutQuestion,
         WrongLetter,          // number: the letter expected, as 'A' to 'E'
         CyrillicLetter,       // text: the letter written
+        LookAlikeLetter,      // text: the Cyrillic letter written; number: the Latin one it looks like
+        NoBreakSpace,         // text: the mark ("A."), followed by a no-break space, not a blank
         EmptyChoice,
         QuestionTwoLines,     // a second line of text before the choices
         TooManyQuestions,     // number: the most the program takes

@@ -443,6 +443,14 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
     case Kind::CyrillicLetter:
         return where + "варіант позначено кириличною літерою " + quoted(p.text) +
                "; пишіть латинські A, B, C, D, E і після літери крапку або дужку та пробіл";
+    case Kind::LookAlikeLetter:
+        return where + "кирилична літера " + quoted(p.text) + " замість латинської " +
+               quoted(std::string(1, static_cast<char>(p.number))) +
+               ": на вигляд однакові, але Moodle читає лише латинські A, B, C, D, E";
+    case Kind::NoBreakSpace:
+        return where + "після " + quoted(p.text) +
+               " стоїть нерозривний пробіл (U+00A0), а не звичайний, тож Moodle не прочитає рядок як варіант; "
+               "поставте звичайний пробіл";
     case Kind::EmptyChoice:
         return where + "варіант без тексту";
     case Kind::QuestionTwoLines:

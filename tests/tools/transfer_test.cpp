@@ -109,6 +109,10 @@ const RefusalRow RefusalRows[] = {
     {"Uncodable", "Q?\nA. a\nB. b\nC. c ≤ d\nD. d\nE. e\nANSWER: A\n", {}, false,
      "bad.txt, рядок 4: символ 6: «≤» (U+2264) не має форми у Windows-1251"},
     {"UncodableTitle", Aiken, {"--title", "√2"}, false, "назва чи другий рядок тесту «√2»: символ «√»"},
+    {"CyrillicAnswerLetter", "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: С\n", {}, false,
+     "bad.txt, рядок 7: кирилична літера «С» замість латинської «C»"},
+    {"NoBreakSpaceAfterMark", "Q?\nA. a\nB.\u00A0b\nC. c\nD. d\nE. e\nANSWER: A\n", {}, false,
+     "bad.txt, рядок 3: після «B.» стоїть нерозривний пробіл (U+00A0)"},
     {"OutDirExistsEmpty", Aiken, {}, true, "уже існує"},
 };
 
