@@ -27,6 +27,8 @@ struct AikenProblem {
         QuestionTwoLines,     // a second line of text before the choices
         TooManyQuestions,     // number: the most the program takes
         Uncodable,            // character: what Windows-1251 cannot hold
+        TitleNotOneLine,      // text: the title; number: the CR, LF or Ctrl-Z in it (line 0)
+        CaptionNotOneLine,    // text: the second line; number: as for the title
         NoQuestions,          // line 0
     };
     std::int32_t line = 0;

@@ -8,6 +8,7 @@
 #include "quiz/cp1251.h"
 #include "quiz/outofmemory.h"
 #include "quiz/testbank.h"
+#include "quiz/textfile.h"
 #include "quiz/utf8.h"
 
 #include <algorithm>
@@ -50,6 +51,10 @@ std::string visibleUtf8(std::string_view utf8)
             text += "<Tab>";
         else if (c == '\n')
             text += "<LF>";
+        else if (c == '\r')
+            text += "<CR>";
+        else if (c == quiz::EndOfFile)
+            text += "<Ctrl-Z>";
         else
             text += c;
     }
@@ -463,6 +468,16 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
         if (p.line == 0)
             return "назва чи другий рядок тесту " + quoted(p.text) + ": символ " + what;
         return where + "символ " + to_string(c.column) + ": " + what + "; замініть його";
+    }
+    case Kind::TitleNotOneLine:
+    case Kind::CaptionNotOneLine: {
+        const auto text = quoted(visibleUtf8(p.text));
+        const auto what = p.kind == Kind::TitleNotOneLine ? "назва тесту " + text + " має бути одним рядком, а в ній "
+                                                          : "другий рядок тесту " + text + " має бути одним рядком, а в ньому ";
+        if (p.number == quiz::EndOfFile)
+            return what + "символ Ctrl-Z (0x1A), на якому програма закінчує файл назви";
+        return what + "перехід на новий рядок (" + (p.number == '\r' ? "CR" : "LF") +
+               "): файл назви читається парами рядків (назва, другий рядок), і пари зсунулися б";
     }
     case Kind::NoQuestions:
         return shownName(file) + ": жодного питання у форматі Aiken";

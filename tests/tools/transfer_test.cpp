@@ -113,6 +113,10 @@ const RefusalRow RefusalRows[] = {
      "bad.txt, рядок 7: кирилична літера «С» замість латинської «C»"},
     {"NoBreakSpaceAfterMark", "Q?\nA. a\nB.\u00A0b\nC. c\nD. d\nE. e\nANSWER: A\n", {}, false,
      "bad.txt, рядок 3: після «B.» стоїть нерозривний пробіл (U+00A0)"},
+    {"LineBreakInTitle", Aiken, {"--title", "Фізика\nхімія"}, false,
+     "назва тесту «Фізика<LF>хімія» має бути одним рядком, а в ній перехід на новий рядок (LF)"},
+    {"CtrlZInCaption", Aiken, {"--caption", "8\x1A клас"}, false,
+     "другий рядок тесту «8<Ctrl-Z> клас» має бути одним рядком, а в ньому символ Ctrl-Z (0x1A)"},
     {"OutDirExistsEmpty", Aiken, {}, true, "уже існує"},
 };
 
