@@ -23,29 +23,76 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// "A. text" or "A) text": the letter, or nothing. "A." alone is a choice without text.
-std::optional<char> choiceLetter(std::string_view line)
+constexpr std::string_view NoBreakSpace = "\xC2\xA0";
+
+// The Latin choice letter a Cyrillic one looks like, or 0.
+char latinLookAlike(char32_t c)
 {
-    if (line.size() < 2 || line[0] < 'A' || line[0] > 'Z' || (line[1] != '.' && line[1] != ')'))
-        return std::nullopt;
-    if (line.size() > 2 && !isBlank(line[2]))
-        return std::nullopt;
-    return line[0];
+    switch (c) {
+    case U'А':
+    case U'а':
+        return 'A';
+    case U'В':
+    case U'в':
+        return 'B';
+    case U'С':
+    case U'с':
+        return 'C';
+    case U'Е':
+    case U'е':
+        return 'E';
+    default:
+        return 0;
+    }
 }
 
-// A choice marked with a Cyrillic capital ("А)", "Б."), which Moodle does not read as one.
-std::optional<std::string> cyrillicLetter(std::string_view line)
+// What starts a choice line: a letter, then "." or ")", then a blank or the line's end. Also
+// what Moodle does not take for one, for a teacher to be told: a Cyrillic letter, or a no-break
+// space after the mark.
+struct Mark {
+    std::string_view written; // the letter and its "." or ")"
+    char latin = 0;           // the Latin letter written or looked like; 0 for another Cyrillic one
+    bool cyrillic = false;
+    bool noBreakSpace = false;
+
+    bool plain() const { return !cyrillic && !noBreakSpace; }
+};
+
+std::optional<Mark> choiceMark(std::string_view line)
 {
     if (line.empty())
         return std::nullopt;
-    const auto first = quiz::decodeUtf8(line);
-    const char32_t c = first.codePoint;
-    const bool capital = (c >= U'А' && c <= U'Я') || c == U'Є' || c == U'І' || c == U'Ї' || c == U'Ґ';
-    const auto rest = line.substr(first.length);
-    if (!first.valid || !capital || rest.empty() || (rest[0] != '.' && rest[0] != ')') ||
-        (rest.size() > 1 && !isBlank(rest[1])))
+    Mark mark;
+    std::size_t length = 1;
+    if (line[0] >= 'A' && line[0] <= 'Z') {
+        mark.latin = line[0];
+    } else {
+        const auto first = quiz::decodeUtf8(line);
+        const char32_t c = first.codePoint;
+        const bool capital = (c >= U'А' && c <= U'Я') || c == U'Є' || c == U'І' || c == U'Ї' || c == U'Ґ';
+        mark.latin = latinLookAlike(c);
+        mark.cyrillic = true;
+        length = first.length;
+        if (!first.valid || (!capital && mark.latin == 0))
+            return std::nullopt;
+    }
+    if (line.size() <= length || (line[length] != '.' && line[length] != ')'))
         return std::nullopt;
-    return std::string(line.substr(0, first.length));
+    mark.written = line.substr(0, length + 1);
+    const auto rest = line.substr(length + 1);
+    mark.noBreakSpace = rest.starts_with(NoBreakSpace);
+    if (!rest.empty() && !isBlank(rest[0]) && !mark.noBreakSpace)
+        return std::nullopt;
+    return mark;
+}
+
+// "A. text" or "A) text": the letter, or nothing. "A." alone is a choice without text.
+std::optional<char> choiceLetter(std::string_view line)
+{
+    const auto mark = choiceMark(line);
+    if (!mark || !mark->plain())
+        return std::nullopt;
+    return mark->latin;
 }
 
 // "ANSWER:" in any case, blanks before the colon allowed: an answer line, right or misspelt.
@@ -149,16 +196,28 @@ private:
             result_.problems.push_back({line_, Kind::Uncodable, {}, 0, *uncodable});
             // the line is still read for its place in the question
         }
+        const auto mark = choiceMark(line);
         if (startsAsAnswer(line))
             answer(line);
-        else if (const auto letter = choiceLetter(line))
-            choice(*letter, withoutBlanks(line.substr(2)));
-        else if (const auto cyrillic = cyrillicLetter(line); cyrillic && draft_) {
-            problem(line_, Kind::CyrillicLetter, *cyrillic);
-            draft_->choices.emplace_back(); // still a choice, so the next letters are judged in place
-        } else {
+        else if (mark && mark->plain())
+            choice(mark->latin, withoutBlanks(line.substr(2)));
+        else if (mark && draft_)
+            misread(*mark);
+        else
             questionText(line);
-        }
+    }
+
+    // A choice line Moodle would not read as one, told why.
+    void misread(const Mark &mark)
+    {
+        const auto letter = std::string(mark.written.substr(0, mark.written.size() - 1));
+        if (mark.cyrillic && mark.latin != 0)
+            problem(line_, Kind::LookAlikeLetter, letter, mark.latin);
+        else if (mark.cyrillic)
+            problem(line_, Kind::CyrillicLetter, letter);
+        if (mark.noBreakSpace)
+            problem(line_, Kind::NoBreakSpace, std::string(mark.written));
+        draft_->choices.emplace_back(); // still a choice, so the next letters are judged in place
     }
 
     void answer(std::string_view line)
@@ -172,7 +231,11 @@ private:
         } else {
             const auto given = withoutBlanks(line.substr(AnswerMark.size()));
             const auto count = static_cast<int>(draft_->choices.size());
-            if (given.size() != 1 || given[0] < 'A' || given[0] >= 'A' + std::min(count, quiz::ChoicesPerQuestion))
+            const auto first = given.empty() ? quiz::Decoded{0, 0, false} : quiz::decodeUtf8(given);
+            const auto lookAlike = first.length == given.size() ? latinLookAlike(first.codePoint) : 0;
+            if (lookAlike != 0)
+                problem(line_, Kind::LookAlikeLetter, std::string(given), lookAlike);
+            else if (given.size() != 1 || given[0] < 'A' || given[0] >= 'A' + std::min(count, quiz::ChoicesPerQuestion))
                 problem(line_, Kind::UnknownAnswer, std::string(given));
             else
                 finish(given[0] - 'A');

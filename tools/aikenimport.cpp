@@ -11,6 +11,7 @@
 
 #include "quiz/error.h"
 #include "quiz/filebytes.h"
+#include "quiz/textfile.h"
 
 namespace checker {
 
@@ -31,6 +32,15 @@ std::string cp1251Line(const std::string &utf8, NewTest &test)
     return recoded.bytes + "\r\n";
 }
 
+// The title file's lines are taken in pairs, so the title and the caption must stay one line
+// each, and a Ctrl-Z would end the file.
+void checkOneLine(const std::string &text, AikenProblem::Kind kind, NewTest &test)
+{
+    const auto at = text.find_first_of(std::string{'\r', '\n', quiz::EndOfFile});
+    if (at != std::string::npos)
+        test.problems.push_back({0, kind, text, static_cast<unsigned char>(text[at]), {}});
+}
+
 } // namespace
 
 NewTest testFiles(const PortableTest &test, const std::string &titleFileName, const std::string &caption)
@@ -45,6 +55,8 @@ NewTest testFiles(const PortableTest &test, const std::string &titleFileName, co
         for (const auto &choice : question.choices)
             answers += cp1251Line(captionShowing(choice), made);
     }
+    checkOneLine(test.title, AikenProblem::Kind::TitleNotOneLine, made);
+    checkOneLine(caption, AikenProblem::Kind::CaptionNotOneLine, made);
     const auto title = cp1251Line(captionShowing(test.title), made) + cp1251Line(caption, made);
     made.files = {{titleFileName, title}, {KeyFile, keys}, {QuestionFile, questions}, {AnswerFile, answers}};
     return made;

@@ -171,10 +171,28 @@ std::int64_t checkQuestions(std::string_view bytes, FileFindings &out)
             out.add(n, Fault::EmptyQuestion);
             continue;
         }
+        if (withoutBlanks(line).empty())
+            out.add(n, Fault::BlankQuestion);
         if (const auto [seen, fresh] = firstSeen.try_emplace(std::string(line), n); !fresh)
             out.add(n, Fault::DuplicateQuestion, {}, line32(seen->second));
     }
     return count;
+}
+
+// Gives the number of answer lines. A choice of blanks shows as an empty button; an empty one
+// is plain to see in the file.
+std::int64_t checkAnswers(std::string_view bytes, std::int64_t questionCount, FileFindings &out)
+{
+    const auto used = std::min<std::int64_t>(questionCount, quiz::MaxQuestions) * quiz::ChoicesPerQuestion;
+    std::int64_t n = 0;
+    for (quiz::LineReader lines(bytes); !lines.atEnd();) {
+        const auto line = lines.next();
+        if (++n <= used && !line.empty() && withoutBlanks(line).empty())
+            out.add(n, Fault::BlankChoice);
+    }
+    if (n > quiz::MaxAnswerLines)
+        out.add(quiz::MaxAnswerLines + 1, n, Fault::TooManyLines, {}, quiz::MaxAnswerLines);
+    return n;
 }
 
 // The loader never compares the lengths; a mismatch loads and shows up only in the run.
@@ -255,14 +273,14 @@ CheckResult checkTest(const std::filesystem::path &titleFile)
             } else if (name == QuestionFile) {
                 questionCount = checkQuestions(bytes, out);
             } else if (name == AnswerFile) {
-                answerLines = extentOf(bytes, [](std::string_view) { return true; }).lines;
-                if (*answerLines > quiz::MaxAnswerLines)
-                    out.add(quiz::MaxAnswerLines + 1, *answerLines, Fault::TooManyLines, {}, quiz::MaxAnswerLines);
+                answerLines = checkAnswers(bytes, questionCount.value_or(0), out);
             }
         });
     }
 
-    if (questionCount) {
+    // Past the limit the program refuses the question file, and that is the cause to name: the
+    // keys and choices of questions it never takes are not missing.
+    if (questionCount && *questionCount <= quiz::MaxQuestions) {
         FileFindings keyOut(findings, KeyFile);
         FileFindings answerOut(findings, AnswerFile);
         if (keys)

@@ -28,6 +28,8 @@ enum class Fault {
     UnshownByte,       // number: the column; text: the byte
     LoneLineFeed,      // number: how many line feeds the line holds
     DuplicateQuestion, // number: the line of its first appearance
+    BlankQuestion,     // spaces and tabs only: the pupil sees an empty question
+    BlankChoice,       // spaces and tabs only: an empty button
     NoQuestions,
     TextAfterEndMark,  // a Ctrl-Z (0x1A) with more text after it, which the program never reads
     FolderNameNotUtf8, // file: the folder's path; text: its first name that is not UTF-8

@@ -8,11 +8,14 @@
 #include "quiz/cp1251.h"
 #include "quiz/outofmemory.h"
 #include "quiz/testbank.h"
+#include "quiz/textfile.h"
 #include "quiz/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 namespace checker::messages {
 
@@ -25,26 +28,92 @@ std::string quoted(const std::string &utf8)
     return "«" + utf8 + "»";
 }
 
-// Test-file bytes as a teacher can read them, the blanks and breaks that matter made visible.
-std::string visible(std::string_view bytes)
+std::string codePoint(char32_t c)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
+    return hex;
+}
+
+std::string utf8Character(char32_t c)
 {
     std::string text;
-    for (const char c : quiz::cp1251ToUtf8(bytes)) {
+    quiz::appendUtf8(text, c);
+    return text;
+}
+
+// Text as a teacher can read it, the blanks and breaks that matter made visible.
+std::string visibleUtf8(std::string_view utf8)
+{
+    std::string text;
+    for (const char c : utf8) {
         if (c == '\t')
             text += "<Tab>";
         else if (c == '\n')
             text += "<LF>";
+        else if (c == '\r')
+            text += "<CR>";
+        else if (c == quiz::EndOfFile)
+            text += "<Ctrl-Z>";
         else
             text += c;
     }
     return text;
 }
 
-// A key line, cut when long (the bytes are single-byte, so the cut falls between characters).
+// Test-file bytes, Windows-1251, as visibleUtf8 shows them.
+std::string visible(std::string_view bytes)
+{
+    return visibleUtf8(quiz::cp1251ToUtf8(bytes));
+}
+
+// A line saved as UTF-8 by its editor reads as the teacher wrote it only when decoded so.
+bool writtenInUtf8(std::string_view bytes)
+{
+    return isValidUtf8(bytes) &&
+           std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// A key line as written, cut between characters when long.
 std::string shown(const std::string &bytes)
 {
     constexpr std::size_t Longest = 60;
-    return quoted(visible(bytes.substr(0, Longest)) + (bytes.size() > Longest ? "…" : ""));
+    const auto utf8 = writtenInUtf8(bytes) ? bytes : quiz::cp1251ToUtf8(bytes);
+    std::string_view rest = utf8;
+    for (std::size_t characters = 0; !rest.empty() && characters < Longest; ++characters)
+        rest.remove_prefix(quiz::decodeUtf8(rest).length);
+    return quoted(visibleUtf8(std::string_view(utf8).substr(0, utf8.size() - rest.size())) + (rest.empty() ? "" : "…"));
+}
+
+// The first digit of another script (Arabic-Indic, fullwidth, ...) in a UTF-8 line, which an
+// editor shows as a digit and the program does not read as one.
+std::optional<char32_t> otherDigit(std::string_view bytes)
+{
+    // The zeros of the Unicode decimal digit runs past ASCII; each run is ten long.
+    static constexpr char32_t Zeros[] = {
+        0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66, 0x0BE6, 0x0C66, 0x0CE6,
+        0x0D66, 0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0,
+        0x1A80, 0x1A90, 0x1B50, 0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0,
+        0xAA50, 0xABF0, 0xFF10, 0x1D7CE, 0x1D7D8, 0x1D7E2, 0x1D7EC, 0x1D7F6,
+    };
+    while (!bytes.empty()) {
+        const auto decoded = quiz::decodeUtf8(bytes);
+        if (std::any_of(std::begin(Zeros), std::end(Zeros),
+                        [c = decoded.codePoint](char32_t zero) { return c >= zero && c < zero + 10; }))
+            return decoded.codePoint;
+        bytes.remove_prefix(decoded.length);
+    }
+    return std::nullopt;
+}
+
+std::string keyNotANumber(const std::string &bytes)
+{
+    std::string text = shown(bytes) + " — не число";
+    if (const auto digit = writtenInUtf8(bytes) ? otherDigit(bytes) : std::nullopt) {
+        text += ": " + quoted(utf8Character(*digit)) + " (" + codePoint(*digit) +
+                ") — цифра іншого письма, а програма читає лише цифри 0–9";
+    }
+    return text + "; ключ має бути числом від 1 до 5";
 }
 
 // Ukrainian counts: 1 питання, 3 питання, 5 питань; 21 like 1, 11 to 14 like 5.
@@ -69,13 +138,6 @@ std::string lines(std::int32_t n)
 std::string range(std::int32_t first, std::int32_t last)
 {
     return first == last ? to_string(first) : to_string(first) + "–" + to_string(last);
-}
-
-std::string codePoint(char32_t c)
-{
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
-    return hex;
 }
 
 std::string hexBytes(std::string_view bytes)
@@ -135,10 +197,17 @@ std::string finding(const Finding &f)
     switch (f.fault) {
     case Fault::CannotRead:
         return "файл не вдалося прочитати (" + quoted(f.text) + ")";
-    case Fault::TooManyLines:
-        return "рядків більше, ніж бере програма (не більше " + to_string(n) + "); тут програма відмовиться від файлу";
+    case Fault::TooManyLines: {
+        const auto what = f.file == quiz::KeyFile        ? to_string(n) + " ключів"
+                          : f.file == quiz::QuestionFile ? to_string(n) + " питань"
+                                                         : to_string(n) + " рядків відповідей (по " +
+                                                               to_string(quiz::ChoicesPerQuestion) + " на кожне з " +
+                                                               to_string(quiz::MaxQuestions) + " питань)";
+        return "програма бере не більше " + what + ", а тут рядки понад " + to_string(n) +
+               "; через це вона відмовиться від усього файлу";
+    }
     case Fault::KeyNotANumber:
-        return shown(f.text) + " — не число; ключ має бути числом від 1 до 5";
+        return keyNotANumber(f.text);
     case Fault::KeyBlanks:
         return "пробіл або табуляція біля числа: " + shown(f.text) + "; програма не прочитає такий ключ";
     case Fault::KeyEmpty:
@@ -185,6 +254,10 @@ std::string finding(const Finding &f)
     case Fault::LoneLineFeed:
         return "символ LF без CR перед ним (разів: " + to_string(n) +
                "): програма не закінчує на ньому рядок, тож усе це для неї один рядок";
+    case Fault::BlankQuestion:
+        return "питання із самих пробілів чи табуляцій: учень побачить порожнє питання";
+    case Fault::BlankChoice:
+        return "варіант відповіді із самих пробілів чи табуляцій: кнопка буде без тексту";
     case Fault::DuplicateQuestion:
         return "таке саме питання вже є в рядку " + to_string(n);
     case Fault::NoQuestions:
@@ -394,6 +467,14 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
     case Kind::CyrillicLetter:
         return where + "варіант позначено кириличною літерою " + quoted(p.text) +
                "; пишіть латинські A, B, C, D, E і після літери крапку або дужку та пробіл";
+    case Kind::LookAlikeLetter:
+        return where + "кирилична літера " + quoted(p.text) + " замість латинської " +
+               quoted(std::string(1, static_cast<char>(p.number))) +
+               ": на вигляд однакові, але Moodle читає лише латинські A, B, C, D, E";
+    case Kind::NoBreakSpace:
+        return where + "після " + quoted(p.text) +
+               " стоїть нерозривний пробіл (U+00A0), а не звичайний, тож Moodle не прочитає рядок як варіант; "
+               "поставте звичайний пробіл";
     case Kind::EmptyChoice:
         return where + "варіант без тексту";
     case Kind::QuestionTwoLines:
@@ -413,6 +494,16 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
     case Kind::TextAfterEndMark:
         return where + "символ Ctrl-Z (0x1A) закінчує файл, тож не прочитано ще " + lines(p.number) +
                " з текстом після нього; приберіть цей символ";
+    case Kind::TitleNotOneLine:
+    case Kind::CaptionNotOneLine: {
+        const auto text = quoted(visibleUtf8(p.text));
+        const auto what = p.kind == Kind::TitleNotOneLine ? "назва тесту " + text + " має бути одним рядком, а в ній "
+                                                          : "другий рядок тесту " + text + " має бути одним рядком, а в ньому ";
+        if (p.number == quiz::EndOfFile)
+            return what + "символ Ctrl-Z (0x1A), на якому програма закінчує файл назви";
+        return what + "перехід на новий рядок (" + (p.number == '\r' ? "CR" : "LF") +
+               "): файл назви читається парами рядків (назва, другий рядок), і пари зсунулися б";
+    }
     case Kind::NoQuestions:
         return shownName(file) + ": жодного питання у форматі Aiken";
     }
@@ -455,6 +546,8 @@ std::string leftOut(const LeftOut &l)
     case LeftOut::Kind::ControlCharacter:
         return where + (l.number == 0 ? std::string("у тексті питання") : "у варіанті " + to_string(l.number)) +
                " є керівний символ " + l.text + " (наприклад, LF без CR), якого формат не вміщує";
+    case LeftOut::Kind::BlankQuestion:
+        return where + "питання із самих пробілів чи табуляцій: тексту питання немає";
     case LeftOut::Kind::LooksLikeChoice:
         return where + "питання починається, як варіант («A. », «B) ») чи «ANSWER:», і Aiken прочитав би його "
                        "неправильно";

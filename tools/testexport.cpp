@@ -1,6 +1,7 @@
 #include "testexport.h"
 
 #include "aiken.h"
+#include "blanks.h"
 #include "exitstatus.h"
 #include "gift.h"
 #include "mnemonics.h"
@@ -65,6 +66,8 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
         question.text = quiz::cp1251ToUtf8(bank.Questions[n]);
         if (const auto code = controlCharacter(bank.Questions[n]))
             leaveOut(LeftOut::Kind::ControlCharacter, 0, *code);
+        else if (withoutBlanks(bank.Questions[n]).empty())
+            leaveOut(LeftOut::Kind::BlankQuestion);
         else if (format == ExportFormat::Aiken && looksLikeAikenChoice(question.text))
             leaveOut(LeftOut::Kind::LooksLikeChoice);
         for (std::int32_t j = 1; j <= quiz::ChoicesPerQuestion; ++j) {

@@ -25,6 +25,7 @@ struct LeftOut {
         EmptyChoice,      // number: the choice, 1 to 5
         ControlCharacter, // number: the choice, or 0 for the question; text: the character's code
         LooksLikeChoice,  // Aiken would read the question as a choice or an answer line
+        BlankQuestion,    // spaces and tabs only: no text to ask, and Aiken would skip the line
     };
     std::int32_t question = 0;
     Kind kind = Kind::KeyOutOfRange;

@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include "exitstatus.h"
+#include "messages.h"
 
 #include "support/scratch_folder.h"
 #include "support/test_files.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -93,6 +96,9 @@ const FaultRow FaultRows[] = {
     {"CtrlZInsideALine", [](Members &m) { m.otv = testsupport::crlfLines("A", 9) + "A\x1A\r\nA\r\n"; },
      "otv.txt", 10, Fault::TextAfterEndMark, 1},
     {"DuplicateQuestion", [](Members &m) { m.vop = "Q\r\nQ\r\n"; }, "vop.txt", 2, Fault::DuplicateQuestion, 1},
+    {"BlankQuestion", [](Members &m) { m.vop = "Q1\r\n \t \r\n"; }, "vop.txt", 2, Fault::BlankQuestion, 1},
+    {"BlankChoice", [](Members &m) { m.otv = "A1\r\nA2\r\n\t \r\n" + testsupport::crlfLines("A", 7); }, "otv.txt", 3,
+     Fault::BlankChoice, 1},
     {"EmptyQuestion",
      [](Members &m) {
          m.vop = "Q1\r\n\r\nQ3\r\n";
@@ -150,6 +156,96 @@ TEST_P(FaultFound, NamesFileLineAndFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FaultFound, ::testing::ValuesIn(FaultRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// Past a limit the program refuses the file: that is the one cause told, over all the lines
+// beyond it, and no key or choice of the questions it never takes is missing.
+struct LimitRow {
+    const char *name;
+    Members members;
+    std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> findings; // all: file, lines
+    const char *says;                                                      // of the first
+};
+
+Members beyondLimits(int questions, int keys, int answers)
+{
+    Members m;
+    m.vop = testsupport::crlfLines("Q", questions);
+    m.kod = repeated("1\r\n", keys);
+    m.otv = testsupport::crlfLines("A", answers);
+    return m;
+}
+
+const LimitRow LimitRows[] = {
+    {"FortyOneQuestionsAndKeys", beyondLimits(41, 41, 200), {{"kod.txt", 41, 41}, {"vop.txt", 41, 41}},
+     "програма бере не більше 40 ключів"},
+    {"HundredThousandQuestions", beyondLimits(100000, 2, 10), {{"vop.txt", 41, 100000}},
+     "програма бере не більше 40 питань"},
+    {"ChoicesOfFortyOneQuestions", beyondLimits(41, 40, 205), {{"vop.txt", 41, 41}, {"otv.txt", 201, 205}},
+     "програма бере не більше 40 питань"},
+};
+
+void PrintTo(const LimitRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class LimitExceeded : public ::testing::TestWithParam<LimitRow> {};
+
+TEST_P(LimitExceeded, IsTheOneCauseTold)
+{
+    const auto &row = GetParam();
+    const ScratchFolder scratch;
+    const auto result = checker::checkTest(scratch.writeTest(row.members));
+    std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> found;
+    for (const auto &f : result.findings) {
+        found.emplace_back(f.file, f.line, f.lastLine);
+        EXPECT_EQ(f.fault, Fault::TooManyLines) << f.file << " " << f.line;
+    }
+    EXPECT_EQ(found, row.findings);
+    ASSERT_FALSE(result.findings.empty());
+    const auto text = checker::messages::finding(result.findings.front());
+    EXPECT_NE(text.find(row.says), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LimitExceeded, ::testing::ValuesIn(LimitRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A key line saved in UTF-8 is shown as the teacher's editor shows it.
+struct KeyTextRow {
+    const char *name;
+    std::string line;
+    const char *says;
+};
+
+const KeyTextRow KeyTextRows[] = {
+    {"ArabicIndicDigit", "\u0663", "«\u0663» — не число: «\u0663» (U+0663) — цифра іншого письма, а програма читає лише цифри 0–9"},
+    {"FullwidthDigits", "1\uFF12", "«1\uFF12» — не число: «\uFF12» (U+FF12) — цифра іншого письма"},
+    {"Utf8Word", "три", "«три» — не число; ключ має бути числом від 1 до 5"},
+};
+
+void PrintTo(const KeyTextRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class KeyNotANumber : public ::testing::TestWithParam<KeyTextRow> {};
+
+TEST_P(KeyNotANumber, ShowsTheLineAsWritten)
+{
+    const auto &row = GetParam();
+    const ScratchFolder scratch;
+    Members members;
+    members.kod = "3\r\n" + row.line + "\r\n";
+    const auto result = checker::checkTest(scratch.writeTest(members));
+    const auto *stopper = checker::loadStopper(result);
+    ASSERT_NE(stopper, nullptr);
+    EXPECT_EQ(stopper->fault, Fault::KeyNotANumber);
+    const auto text = checker::messages::finding(*stopper);
+    EXPECT_NE(text.find(row.says), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeyNotANumber, ::testing::ValuesIn(KeyTextRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST(CheckTest, CleanFolderHasNoFindings)

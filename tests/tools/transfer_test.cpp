@@ -109,6 +109,14 @@ const RefusalRow RefusalRows[] = {
     {"Uncodable", "Q?\nA. a\nB. b\nC. c ≤ d\nD. d\nE. e\nANSWER: A\n", {}, false,
      "bad.txt, рядок 4: символ 6: «≤» (U+2264) не має форми у Windows-1251"},
     {"UncodableTitle", Aiken, {"--title", "√2"}, false, "назва чи другий рядок тесту «√2»: символ «√»"},
+    {"CyrillicAnswerLetter", "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: С\n", {}, false,
+     "bad.txt, рядок 7: кирилична літера «С» замість латинської «C»"},
+    {"NoBreakSpaceAfterMark", "Q?\nA. a\nB.\u00A0b\nC. c\nD. d\nE. e\nANSWER: A\n", {}, false,
+     "bad.txt, рядок 3: після «B.» стоїть нерозривний пробіл (U+00A0)"},
+    {"LineBreakInTitle", Aiken, {"--title", "Фізика\nхімія"}, false,
+     "назва тесту «Фізика<LF>хімія» має бути одним рядком, а в ній перехід на новий рядок (LF)"},
+    {"CtrlZInCaption", Aiken, {"--caption", "8\x1A клас"}, false,
+     "другий рядок тесту «8<Ctrl-Z> клас» має бути одним рядком, а в ньому символ Ctrl-Z (0x1A)"},
     {"OutDirExistsEmpty", Aiken, {}, true, "уже існує"},
     {"TextAfterCtrlZ", Aiken + "\x1A\r\n" + Aiken, {}, false,
      "bad.txt, рядок 16: символ Ctrl-Z (0x1A) закінчує файл, тож не прочитано ще 14 рядків з текстом"},
@@ -232,6 +240,7 @@ const LeftOutRow LeftOutRows[] = {
     {"QuestionLikeAChoiceInAiken", "aiken", with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices),
      {checker::LeftOut::Kind::LooksLikeChoice}},
     {"QuestionLikeAChoiceInGift", "gift", with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices), {}},
+    {"BlankQuestion", "aiken", with("3\r\n1\r\n", " \t \r\nQ2\r\n", TenChoices), {checker::LeftOut::Kind::BlankQuestion}},
 };
 
 void PrintTo(const LeftOutRow &row, std::ostream *out)
@@ -256,6 +265,10 @@ TEST_P(ExportLeavesOut, TheFirstQuestionAndSaysSo)
     EXPECT_EQ(outcome.exportedCount, 2 - row.kinds.size());
     EXPECT_EQ(checker::exitStatusOf(outcome), row.kinds.empty() ? checker::Clean : checker::WarningsOnly);
     EXPECT_TRUE(fs::exists(scratch.path() / "out"));
+    if (std::string_view(row.format) == "aiken") {
+        const auto back = checker::readAiken(fileBytes(scratch.path() / "out"));
+        EXPECT_TRUE(back.problems.empty()) << "the export does not import back";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExportLeavesOut, ::testing::ValuesIn(LeftOutRows),
