@@ -104,6 +104,10 @@ if [ "$installer" = yes ]; then
   step "installing silently where a school's installation goes"
   wine "$given" /S >>"$scratch/wine.log" 2>&1 || fail "the installer failed (status $?)"
   wineserver -w
+  # An update: the installer finds the installation, uninstalls it first and installs anew.
+  step "installing again over the installation"
+  wine "$given" /S >>"$scratch/wine.log" 2>&1 || fail "the installer failed over an installation (status $?)"
+  wineserver -w
   for file in KVARTOL.exe kvartol-check.exe kvartol-teacher.exe Qt6Core.dll plugins/platforms/qwindows.dll \
     libstdc++-6.dll translations/qtbase_uk.qm fonts/LiberationSans-Regular.ttf \
     samples/heohrafiia/heohrafiia.tst TEACHERS.md Uninstall.exe \
