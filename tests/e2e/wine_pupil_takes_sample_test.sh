@@ -70,13 +70,15 @@ prefix_state() {
   echo "### drive_c"
   (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -printf '%y %s %p\n' | LC_ALL=C sort)
 }
+# Waits, for at most $1 seconds, until every program in the prefix has ended.
+wine_idle() { timeout "$1" wineserver -w || fail "Wine's programs did not end within $1 seconds"; }
 # Starts a Start-menu entry as the shell does, and waits for a window of the program it names,
 # titled as $3; then ends that program.
 start_entry() {
   local entry="$smprograms/$1.lnk" exe=$2 title=$3 window pid
   [ -f "$entry" ] || fail "the installer made no Start-menu entry \"$1\""
   step "starting the Start-menu entry \"$1\""
-  wine start /unix "$entry" >>"$scratch/wine.log" 2>&1 || fail "the entry \"$1\" does not start (status $?)"
+  timeout 60 wine start /unix "$entry" >>"$scratch/wine.log" 2>&1 || fail "the entry \"$1\" does not start (status $?)"
   entry_window() { xdotool search --all --onlyvisible --name "$title" 2>/dev/null | head -n 1; }
   entry_shown() { [ -n "$(entry_window)" ]; }
   within 60 entry_shown || fail "the entry \"$1\" showed no window \"$title\""
@@ -85,15 +87,15 @@ start_entry() {
   tr '\0' '\n' <"/proc/$pid/cmdline" | grep -qiF "\\$exe" || fail "the entry \"$1\" started $(tr '\0' ' ' <"/proc/$pid/cmdline")"
   kill "$pid"
   within 30 ended "$pid" || fail "$exe did not end"
-  wineserver -w
+  wine_idle 60
 }
 
 target='C:\Program Files\KVARTOL' installed="$WINEPREFIX/drive_c/Program Files/KVARTOL"
 smprograms="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 # A restart of the prefix, as of Windows: what was left to do at the next start is done.
 wine_restart() {
-  wineboot -r >>"$scratch/wine.log" 2>&1 || fail "wineboot could not restart the prefix"
-  wineserver -w
+  timeout 120 wineboot -r >>"$scratch/wine.log" 2>&1 || fail "wineboot could not restart the prefix"
+  wine_idle 120
 }
 
 if [ "$installer" = yes ]; then
@@ -102,12 +104,12 @@ if [ "$installer" = yes ]; then
   wine_restart
   prefix_state >"$scratch/prefix-before-install"
   step "installing silently where a school's installation goes"
-  wine "$given" /S >>"$scratch/wine.log" 2>&1 || fail "the installer failed (status $?)"
-  wineserver -w
+  timeout 300 wine "$given" /S >>"$scratch/wine.log" 2>&1 || fail "the installer failed (status $?)"
+  wine_idle 120
   # An update: the installer finds the installation, uninstalls it first and installs anew.
   step "installing again over the installation"
-  wine "$given" /S >>"$scratch/wine.log" 2>&1 || fail "the installer failed over an installation (status $?)"
-  wineserver -w
+  timeout 300 wine "$given" /S >>"$scratch/wine.log" 2>&1 || fail "the installer failed over an installation (status $?)"
+  wine_idle 120
   for file in KVARTOL.exe kvartol-check.exe kvartol-teacher.exe Qt6Core.dll plugins/platforms/qwindows.dll \
     libstdc++-6.dll translations/qtbase_uk.qm fonts/LiberationSans-Regular.ttf \
     samples/heohrafiia/heohrafiia.tst TEACHERS.md Uninstall.exe \
@@ -162,14 +164,14 @@ diff -u "$scratch/prefix-before" "$scratch/prefix-after" >"$scratch/prefix.diff"
 
 if [ "$installer" = yes ]; then
   step "uninstalling silently, as from the list of installed programs"
-  uninstall=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVARTOL' /v QuietUninstallString 2>>"$scratch/wine.log" |
+  uninstall=$(timeout 60 wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVARTOL' /v QuietUninstallString 2>>"$scratch/wine.log" |
     tr -d '\r' | sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
   [[ $uninstall =~ ^\"([^\"]+)\"\ (.+)$ ]] || fail "the installer registered no quiet uninstall command: '$uninstall'"
   # The uninstaller runs a copy of itself from the temporary folder, which Windows deletes at the
   # next start: wineboot's restart does what that start does.
   # shellcheck disable=SC2086 # the registered arguments, word by word
-  wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} >>"$scratch/wine.log" 2>&1 || fail "the uninstaller failed (status $?)"
-  wineserver -w
+  timeout 300 wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]} >>"$scratch/wine.log" 2>&1 || fail "the uninstaller failed (status $?)"
+  wine_idle 300
   wine_restart
   # The restart deletes the uninstaller's temporary copy, but its folder stays behind, empty.
   prefix_state | grep -Ev '^d [0-9]+ \./users/[^/]+/Temp/~nsu[0-9A-Za-z]*\.tmp$' >"$scratch/prefix-after-uninstall"
