@@ -2,16 +2,37 @@
 
 #include "quiz/error.h"
 
-#include <QCoreApplication>
+#include "widgets/drawing.h"
+
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
-void showErrorBox(const QString &message)
+// At most as much of message as the box could show on the largest screen, cut where a UTF-8
+// character starts; the message as given where no screen is known.
+std::string_view shownPart(std::string_view message)
 {
-    const QString text = QString::fromStdString(quiz::withFullStop(message.toStdString()));
+    qsizetype most = qsizetype(message.size());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QSize size = screen->size();
+        const qsizetype lines = size.height() / std::max(QFontMetrics(QApplication::font()).lineSpacing(), 1) + 1;
+        most = std::min(most, lines * mostVisibleCharacters(QApplication::font(), size.width()));
+    }
+    auto cut = static_cast<std::size_t>(most);
+    while (cut < message.size() && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80)
+        --cut;
+    return message.substr(0, cut);
+}
+
+void showErrorBox(std::string_view message)
+{
+    const QString text = QString::fromStdString(quiz::withFullStop(std::string(shownPart(message))));
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setTextFormat(Qt::PlainText);
@@ -23,11 +44,20 @@ void showErrorBox(const QString &message)
 
 void reportError(const char *message) noexcept
 {
-    try {
-        showErrorBox(QString::fromUtf8(message));
-    } catch (...) {
-        // Nothing here allocates: stderr is unbuffered.
-        std::fputs(message, stderr);
-        std::fputc('\n', stderr);
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        try {
+            showErrorBox(message);
+            return;
+        } catch (...) {
+        }
     }
+    // Nothing here allocates: stderr is unbuffered.
+    std::fputs(message, stderr);
+    std::fputc('\n', stderr);
+}
+
+int outOfMemoryAtStart() noexcept
+{
+    reportError(OutOfMemoryAtStartMessage);
+    return 1;
 }

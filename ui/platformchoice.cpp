@@ -1,5 +1,8 @@
 #include "platformchoice.h"
 
+#include "errorbox.h"
+#include "startmemory.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
@@ -23,6 +26,8 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 namespace {
 
 constexpr std::string_view defaultPlatforms = "xcb;wayland";
+// More than a platform plugin and its libraries map.
+constexpr std::size_t PluginNeed = std::size_t{16} << 20;
 
 std::string environmentValue(const char *name)
 {
@@ -84,16 +89,28 @@ std::string askedPlatforms(const DisplayEnvironment &environment)
 QtMessageHandler previousHandler = nullptr;
 std::string platformsStarting;
 
+[[noreturn]] void endStart(const std::string &message)
+{
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1); // half made, nothing to clean up, and no core file
+}
+
 void endOnFailedStart(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    // Without its event reader thread the X11 connection never delivers an event: the
+    // program would wait for its first window for ever.
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        endStart(std::string(OutOfMemoryAtStartMessage) + ".\n");
     if (type != QtFatalMsg) {
         previousHandler(type, context, text);
         return;
     }
-    // Qt gives up on the whole list; its advice to reinstall the program does not fit.
-    std::fputs(noDisplayMessage(platformsStarting).c_str(), stderr);
-    std::fflush(stderr);
-    std::_Exit(1); // half made, nothing to clean up, and no core file
+    // Qt gives up on the whole list; its advice to reinstall the program does not fit. A
+    // plugin that could not be mapped for want of memory says nothing of the display.
+    if (!addressSpaceLeft(PluginNeed))
+        endStart(std::string(OutOfMemoryAtStartMessage) + ".\n");
+    endStart(noDisplayMessage(platformsStarting));
 }
 
 } // namespace

@@ -318,6 +318,14 @@ void TeacherWindow::run(const QString &what, std::function<WorkResult()> work)
         finish(*result);
     });
     m_worker->start();
+    if (!m_worker->isRunning() && !m_worker->isFinished()) {
+        // No thread could be made (its stack is memory too): the work is not done, and the
+        // window says so rather than wait for it for ever.
+        delete m_worker;
+        m_worker = nullptr;
+        finish(WorkResult{{}, fromUtf8(checker::messages::OutOfMemoryAnywhere), std::nullopt});
+        return;
+    }
     m_slowWork->start();
 }
 
