@@ -2,6 +2,7 @@
 
 #include "quiz/error.h"
 
+#include "startmemory.h"
 #include "widgets/drawing.h"
 
 #include <QApplication>
@@ -13,6 +14,9 @@
 #include <string_view>
 
 namespace {
+
+// More than the box, its fonts and its text take.
+constexpr std::size_t BoxNeed = std::size_t{32} << 20;
 
 // At most as much of message as the box could show on the largest screen, cut where a UTF-8
 // character starts; the message as given where no screen is known.
@@ -44,7 +48,9 @@ void showErrorBox(std::string_view message)
 
 void reportError(const char *message) noexcept
 {
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+    // The fonts under a box crash rather than fail where an allocation fails, so a box is made
+    // only with room for it.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()) && addressSpaceLeft(BoxNeed)) {
         try {
             showErrorBox(message);
             return;

@@ -1,6 +1,7 @@
 #include "platformchoice.h"
 
 #include "errorbox.h"
+#include "sessionbus.h"
 #include "startmemory.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string_view>
 
 #if defined(Q_OS_WIN)
@@ -169,3 +171,19 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 }
 
 #endif
+
+int runWithToolkit(int &argc, char **argv, const std::function<int(QApplication &)> &run)
+{
+    std::unique_ptr<QApplication> application; // outlives a failed start, for the box
+    try {
+        keepOffAbsentSessionBus();
+        if (!addressSpaceLeft(StartNeed))
+            return outOfMemoryAtStart();
+        application = startToolkit(argc, argv);
+        if (!application)
+            return 1; // no display; the reason is on standard error
+        return run(*application);
+    } catch (const std::bad_alloc &) {
+        return outOfMemoryAtStart();
+    }
+}

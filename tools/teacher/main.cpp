@@ -2,28 +2,15 @@
 #include "teacherdialogs.h"
 #include "teacherwindow.h"
 
-#include "ui/errorbox.h"
 #include "ui/platformchoice.h"
-#include "ui/sessionbus.h"
-#include "ui/startmemory.h"
 
 #include <QApplication>
 
-#include <memory>
-#include <new>
-
 int main(int argc, char **argv)
 {
-    std::unique_ptr<QApplication> app; // outlives a failed start, for the box
-    try {
-        // As the pupils' program starts: no bus daemon of its own, a clear word where memory
-        // or the display is missing.
-        keepOffAbsentSessionBus();
-        if (!addressSpaceLeft(StartNeed))
-            return outOfMemoryAtStart();
-        app = startToolkit(argc, argv);
-        if (!app)
-            return 1;
+    // As the pupils' program starts: no bus daemon of its own, a clear word where memory or
+    // the display is missing.
+    return runWithToolkit(argc, argv, [](QApplication &) {
         QApplication::setApplicationName(QStringLiteral("kvartol-teacher"));
         QApplication::setApplicationDisplayName(QStringLiteral("KVARTOL для вчителя"));
         StockDialogs dialogs;
@@ -34,7 +21,5 @@ int main(int argc, char **argv)
         if (args.size() > 1)
             window.openTest(args.at(1));
         return QApplication::exec();
-    } catch (const std::bad_alloc &) {
-        return outOfMemoryAtStart();
-    }
+    });
 }
