@@ -36,6 +36,7 @@ constexpr std::size_t MiB = 1u << 20;
 const char *const ProgramChild = "--run-program-under-limit";
 const char *const BoxChild = "--report-under-limit";
 const char *const TitleChild = "--show-title";
+const char *const LongBoxChild = "--report-long";
 
 // The child that runs the program on titlePath, choosing it with headroom bytes left; it prints
 // every box it saw, one a line, and ends with the program's status.
@@ -85,8 +86,28 @@ int showTitle(const QString &titlePath)
     return end.acted && end.endedItself ? end.status : 100;
 }
 
+// The child that reports an error whose message is words of messageSize bytes in all; prints the
+// start of each box it saw and its length.
+int reportLong(std::size_t messageSize)
+{
+    ProgramDriver::prepareTestDesktop();
+    std::string message;
+    while (message.size() < messageSize)
+        message += "слово ";
+    const std::runtime_error error(message);
+    message.clear();
+    ProgramDriver answering;
+    runGuarded([&] { throw error; });
+    for (const SeenBox &box : answering.boxes)
+        std::printf("%s %lld\n", box.text.first(std::min<qsizetype>(box.text.size(), 11)).toUtf8().constData(),
+                    static_cast<long long>(box.text.size()));
+    return 0;
+}
+
 std::optional<int> childTask(int argc, char *argv[])
 {
+    if (argc == 3 && qstrcmp(argv[1], LongBoxChild) == 0)
+        return reportLong(std::stoul(argv[2]) * MiB);
     if (argc == 3 && qstrcmp(argv[1], TitleChild) == 0)
         return showTitle(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && qstrcmp(argv[1], ProgramChild) == 0)
@@ -132,6 +153,7 @@ private slots:
     void loadUnderLimit();
     void boxThatCannotBeMade();
     void hugeTitleWithinItsSize();
+    void longMessageShowsItsStart();
 };
 
 void OutOfMemoryTest::initTestCase()
@@ -244,6 +266,20 @@ void OutOfMemoryTest::hugeTitleWithinItsSize()
     const long allowed = shortPeak + 200'000'000 + 16 * long(MiB);
     QVERIFY2(hugePeak <= allowed, qPrintable(QStringLiteral("peak %1 MiB, allowed %2 MiB")
                                                  .arg(hugePeak / long(MiB)).arg(allowed / long(MiB))));
+}
+
+void OutOfMemoryTest::longMessageShowsItsStart()
+{
+    // 16 MB of words, some eight million characters: the box holds what a screen can show of
+    // them, at once.
+    const ChildEnd end = runChild({LongBoxChild, QStringLiteral("16")});
+    QCOMPARE(end.how, QProcess::NormalExit);
+    QCOMPARE(end.status, 0);
+    const QList<QByteArray> said = end.out.trimmed().split(' ');
+    QCOMPARE(said.size(), 3);
+    QCOMPARE(QString::fromUtf8(said[0] + ' ' + said[1]), QStringLiteral("слово слово"));
+    const long shown = said[2].toLong();
+    QVERIFY2(shown > 10'000 && shown < 4'000'000, said[2].constData());
 }
 
 int main(int argc, char *argv[])
