@@ -1,6 +1,5 @@
 #include "ui/desktop.h"
 #include "ui/platformchoice.h"
-#include "ui/sessionbus.h"
 #include "ui/startup.h"
 
 #include <QApplication>
@@ -8,10 +7,8 @@
 // The program takes no arguments and reads no settings: it asks for a test and runs it.
 int main(int argc, char *argv[])
 {
-    keepOffAbsentSessionBus();
-    const auto application = startToolkit(argc, argv);
-    if (!application)
-        return 1; // no display; the reason is on standard error
-    prepareDesktop(*application);
-    return runProgram();
+    return runWithToolkit(argc, argv, [](QApplication &application) {
+        prepareDesktop(application);
+        return runProgram();
+    });
 }

@@ -186,8 +186,9 @@ QFileDialog *createOpenDialog(QWidget *window)
 void showWhatWasRead(TForm1 &window, const quiz::LoadReport &report)
 {
     if (report.titleHadLines) {
-        window.Panel1->setCaption(fromTestText(report.title));
-        window.Panel8->setCaption(fromTestText(report.secondCaption));
+        // Only what can show becomes text: a title line can be as long as its file.
+        window.Panel1->setCaption(fromTestText(window.Panel1->shownPartOf(std::string_view(report.title))));
+        window.Panel8->setCaption(fromTestText(window.Panel8->shownPartOf(std::string_view(report.secondCaption))));
     }
     if (report.questionsCounted) {
         window.ProgressBar1->setMaximum(report.questionCount);

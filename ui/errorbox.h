@@ -7,11 +7,18 @@
 // What the box says when a handler ran out of memory; what it was doing is not known here.
 inline constexpr const char *OutOfMemoryMessage = "Недостатньо пам'яті для цієї дії";
 
+// What a program says when it cannot get the memory to start its toolkit or make its windows.
+inline constexpr const char *OutOfMemoryAtStartMessage = "Недостатньо пам'яті, щоб відкрити вікна програми";
+
+// Says so where the toolkit is up (the box, or standard error when not even that can be made)
+// and gives the status the program ends with: not a signal, so no core file.
+int outOfMemoryAtStart() noexcept;
+
 // Shows message (UTF-8) in the one error box: modal for the whole program, the application's
 // name as caption (the title start-up forms from the executable's name), the stop icon, one OK
 // button; the message gets the full stop of the error text rule. If not even the box can be
 // made (no memory left for it), the message goes to standard error instead, and the program
-// goes on either way.
+// goes on either way. Of a message longer than a screen can hold, only what it can is shown.
 void reportError(const char *message) noexcept;
 
 // Runs a handler; an exception ends it at the failing step and is shown in the error box, so

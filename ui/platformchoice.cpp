@@ -1,5 +1,9 @@
 #include "platformchoice.h"
 
+#include "errorbox.h"
+#include "sessionbus.h"
+#include "startmemory.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
@@ -9,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string_view>
 
 #if defined(Q_OS_WIN)
@@ -23,6 +28,8 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 namespace {
 
 constexpr std::string_view defaultPlatforms = "xcb;wayland";
+// More than a platform plugin and its libraries map.
+constexpr std::size_t PluginNeed = std::size_t{16} << 20;
 
 std::string environmentValue(const char *name)
 {
@@ -84,16 +91,28 @@ std::string askedPlatforms(const DisplayEnvironment &environment)
 QtMessageHandler previousHandler = nullptr;
 std::string platformsStarting;
 
+[[noreturn]] void endStart(const std::string &message)
+{
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1); // half made, nothing to clean up, and no core file
+}
+
 void endOnFailedStart(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    // Without its event reader thread the X11 connection never delivers an event: the
+    // program would wait for its first window for ever.
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        endStart(std::string(OutOfMemoryAtStartMessage) + ".\n");
     if (type != QtFatalMsg) {
         previousHandler(type, context, text);
         return;
     }
-    // Qt gives up on the whole list; its advice to reinstall the program does not fit.
-    std::fputs(noDisplayMessage(platformsStarting).c_str(), stderr);
-    std::fflush(stderr);
-    std::_Exit(1); // half made, nothing to clean up, and no core file
+    // Qt gives up on the whole list; its advice to reinstall the program does not fit. A
+    // plugin that could not be mapped for want of memory says nothing of the display.
+    if (!addressSpaceLeft(PluginNeed))
+        endStart(std::string(OutOfMemoryAtStartMessage) + ".\n");
+    endStart(noDisplayMessage(platformsStarting));
 }
 
 } // namespace
@@ -152,3 +171,19 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
 }
 
 #endif
+
+int runWithToolkit(int &argc, char **argv, const std::function<int(QApplication &)> &run)
+{
+    std::unique_ptr<QApplication> application; // outlives a failed start, for the box
+    try {
+        keepOffAbsentSessionBus();
+        if (!addressSpaceLeft(StartNeed))
+            return outOfMemoryAtStart();
+        application = startToolkit(argc, argv);
+        if (!application)
+            return 1; // no display; the reason is on standard error
+        return run(*application);
+    } catch (const std::bad_alloc &) {
+        return outOfMemoryAtStart();
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,3 +33,9 @@ std::string noDisplayMessage(const std::string &platforms);
 // plugin), the same message ends the process with status 1 instead of Qt's abort. Windows
 // always has its desktop: there the application is simply made.
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
+
+// The start both programs share: off an absent session bus, refused where the address space
+// cannot hold what the toolkit and windows take, the application made as above, then run with
+// it. Running out of memory outside a handler (the windows being made) is said in the box, or
+// on standard error, and ends it with status 1; so does a missing display.
+int runWithToolkit(int &argc, char **argv, const std::function<int(QApplication &)> &run);

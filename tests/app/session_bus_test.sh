@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The real program on an X display of its own, with Qt's accessibility bridge on. Without a
+# The real program (or the teachers' window) on an X display of its own, with Qt's accessibility bridge on. Without a
 # session bus address it must start no bus daemon (dbus-x11's autolaunch would, and leave it
 # running) and write nothing under the user's folders; where a session bus is there, named by
 # the address or at XDG_RUNTIME_DIR/bus as a systemd user session keeps it, the program must
 # still connect to it, as screen readers need.
 #
-# Usage: session_bus_test.sh KVARTOL
+# Usage: session_bus_test.sh PROGRAM [FIRST_WINDOW_TITLE]: KVARTOL, whose open dialog comes
+# first, or kvartol-teacher with its window's title.
 source "$(dirname "$0")/../e2e/x_session.sh"
 
 program=$(realpath "$1")
+first_window=${2:-'^Завантаження теми тесту$'}
 
 # Every process the program or a test bus started carries this mark in its environment, so that
 # what they leave behind can be found (and ended) without touching anything else on the machine.
@@ -31,7 +33,7 @@ start_display -screen 0 1024x768x24
 unset QT_QPA_PLATFORM XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 export QT_ACCESSIBILITY=1
 
-dialog_shown() { xdotool search --onlyvisible --pid "$program_pid" --name '^Завантаження теми тесту$' >/dev/null 2>&1; }
+dialog_shown() { xdotool search --onlyvisible --pid "$program_pid" --name "$first_window" >/dev/null 2>&1; }
 
 # start_case CASE [VARIABLE=VALUE...]: the program with its own home and runtime folders,
 # its open dialog on screen.
@@ -45,7 +47,7 @@ start_case() {
     >"$scratch/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
-  within 60 dialog_shown || fail "$case: the open dialog did not appear"
+  within 60 dialog_shown || fail "$case: the first window did not appear"
 }
 
 stop_program() {

@@ -82,6 +82,7 @@ private slots:
     void exportsEachFormat();
     void exportOverAFileIsRefusedWithItsReason();
     void everyControlIsNamedAndReachedByKeyboard();
+    void hugeTitleShowsItsStart();
 
 private:
     // Clicks the button and waits for the work it starts.
@@ -250,3 +251,33 @@ void TeacherWindowTest::everyControlIsNamedAndReachedByKeyboard()
 
 QTEST_MAIN(TeacherWindowTest)
 #include "teacher_window_test.moc"
+
+void TeacherWindowTest::hugeTitleShowsItsStart()
+{
+    // A title line of 20 MB: the summary and the report show its start, cut, not all of it.
+    testsupport::TestFiles files;
+    std::string title;
+    for (const char *word = "\xd2\xe5\xec\xe0 "; title.size() < 20'000'000;) // "Тема " in Windows-1251
+        title += word;
+    files.title = title + "\r\n1\r\n";
+    files.kod = "1\r\n";
+    files.vop = "Q\r\n";
+    files.otv = "a\r\nb\r\nc\r\nd\r\ne\r\n";
+    m_scratch->writeTest(files, "huge", "t.tst");
+    title.clear();
+    openFolder(scratch(QStringLiteral("huge")));
+
+    const qsizetype most = 4 << 20; // far more than any screen shows, far less than the title
+    QString shown;
+    for (auto *label : m_window->findChildren<QLabel *>()) {
+        if (label->accessibleName() == QStringLiteral("Підсумок перевірки"))
+            shown = label->text();
+    }
+    QVERIFY(shown.contains(QStringLiteral("Тема Тема Тема")));
+    QVERIFY2(shown.size() < most, qPrintable(QString::number(shown.size())));
+    const QString whole = report();
+    QVERIFY(whole.contains(QStringLiteral("Тема Тема Тема")));
+    QVERIFY(whole.contains(u'…'));
+    QVERIFY2(whole.size() < most, qPrintable(QString::number(whole.size())));
+    QVERIFY(m_dialogs->errors.isEmpty());
+}

@@ -11,6 +11,8 @@
 #include "report.h"
 #include "testexport.h"
 
+#include "ui/screenful.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 #include <string_view>
 
@@ -48,9 +51,27 @@ QString fromPath(const fs::path &path)
     return QString::fromStdU16String(path.u16string());
 }
 
+// How much of a line is shown (screenfulBytes), set by the window for its work's threads.
+std::atomic<std::size_t> shownLineBytes{std::size_t{1} << 20};
+
+// A report's line can hold a test's line, as long as its file: of each, what a screen holds
+// becomes text, and a cut line ends in "…".
 QString fromUtf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const std::size_t most = shownLineBytes;
+    QString shown;
+    while (true) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        const std::string_view start = utf8Start(line, most);
+        shown += QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size()));
+        if (start.size() < line.size())
+            shown += u'…';
+        if (end == std::string_view::npos)
+            return shown;
+        shown += u'\n';
+        text.remove_prefix(end + 1);
+    }
 }
 
 struct Format {
@@ -86,7 +107,7 @@ WorkResult checked(const fs::path &titleFile)
     result.check = checker::checkTest(titleFile);
     std::ostringstream out;
     checker::printCheck(out, *result.check);
-    result.report = fromUtf8(out.str());
+    result.report = fromUtf8(std::move(out).str());
     return result;
 }
 
@@ -101,6 +122,7 @@ QPushButton *button(const QString &text, const QString &accessibleName, QWidget 
 
 TeacherWindow::TeacherWindow(TeacherDialogs &dialogs, QWidget *parent) : QWidget(parent), m_dialogs(dialogs)
 {
+    shownLineBytes = screenfulBytes();
     setWindowTitle(QStringLiteral("KVARTOL: перевірка тестів для вчителя"));
     setObjectName(QStringLiteral("TeacherWindow"));
 
@@ -249,7 +271,7 @@ void TeacherWindow::writeFixedCopy()
         std::ostringstream err;
         WorkResult result;
         checker::fixTest(titleFile, target, out, err, &result.check);
-        result.report = fromUtf8(out.str());
+        result.report = fromUtf8(std::move(out).str());
         result.failure = fromUtf8(err.str());
         return result;
     });
@@ -277,7 +299,7 @@ void TeacherWindow::importAiken()
         std::ostringstream out;
         std::ostringstream err;
         checker::printImport(out, err, outcome, source, target);
-        return WorkResult{fromUtf8(out.str()), fromUtf8(err.str()), outcome.check};
+        return WorkResult{fromUtf8(std::move(out).str()), fromUtf8(std::move(err).str()), outcome.check};
     });
 }
 
@@ -300,7 +322,7 @@ void TeacherWindow::exportTest()
         std::ostringstream out;
         std::ostringstream err;
         checker::printExport(out, err, outcome, kind, titleFile, target);
-        return WorkResult{fromUtf8(out.str()), fromUtf8(err.str()), std::nullopt};
+        return WorkResult{fromUtf8(std::move(out).str()), fromUtf8(std::move(err).str()), std::nullopt};
     });
 }
 
@@ -318,6 +340,14 @@ void TeacherWindow::run(const QString &what, std::function<WorkResult()> work)
         finish(*result);
     });
     m_worker->start();
+    if (!m_worker->isRunning() && !m_worker->isFinished()) {
+        // No thread could be made (its stack is memory too): the work is not done, and the
+        // window says so rather than wait for it for ever.
+        delete m_worker;
+        m_worker = nullptr;
+        finish(WorkResult{{}, fromUtf8(checker::messages::OutOfMemoryAnywhere), std::nullopt});
+        return;
+    }
     m_slowWork->start();
 }
 

@@ -1,7 +1,12 @@
 #include "drawing.h"
 
+#include "quiz/cp1251.h"
+
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+
+#include <algorithm>
 
 QRect drawFrame3D(QPainter &painter, QRect rect, const QColor &topLeft, const QColor &bottomRight,
                   int width)
@@ -34,4 +39,16 @@ QString stripMnemonics(const QString &caption)
         shown += caption[i];
     }
     return shown;
+}
+
+qsizetype mostVisibleCharacters(const QFont &font, int width)
+{
+    const QFontMetrics metrics(font);
+    int narrowest = metrics.maxWidth();
+    for (int byte = ' '; byte < 256; ++byte) {
+        const int advance = metrics.horizontalAdvance(QChar(quiz::cp1251CodeUnit(static_cast<unsigned char>(byte))));
+        if (advance > 0)
+            narrowest = std::min(narrowest, advance);
+    }
+    return 4 * (qsizetype(std::max(width, 0)) / std::max(narrowest, 1) + 2);
 }

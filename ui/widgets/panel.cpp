@@ -28,15 +28,6 @@ QRect drawBevel(QPainter &painter, const QRect &rect, BevelKind kind, int width,
     return drawFrame3D(painter, rect, topLeft, bottomRight, width);
 }
 
-// The caption box is one line high: whatever follows the first line break never shows.
-QString firstLine(const QString &caption)
-{
-    const auto end = std::find_if(caption.cbegin(), caption.cend(), [](QChar c) {
-        return c == u'\r' || c == u'\n';
-    });
-    return caption.left(end - caption.cbegin());
-}
-
 } // namespace
 
 Panel::Panel(QWidget *parent)
@@ -57,7 +48,7 @@ void Panel::setCaption(const QString &caption)
 
 QString Panel::shownCaption() const
 {
-    return stripMnemonics(firstLine(m_caption));
+    return stripMnemonics(oneLinePart(QStringView(m_caption), m_caption.size(), false).toString());
 }
 
 QColor Panel::colour() const
@@ -107,6 +98,13 @@ QRect Panel::captionArea() const
     return rect().adjusted(inset, inset, -inset, -inset);
 }
 
+qsizetype Panel::mostShownCharacters() const
+{
+    const qsizetype most = mostVisibleCharacters(font(), captionArea().width());
+    // Centred, the middle shows, and either side of it reaches an edge.
+    return m_alignment & Qt::AlignLeft ? most : 2 * most;
+}
+
 QSize Panel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
@@ -126,7 +124,7 @@ void Panel::paintEvent(QPaintEvent *)
     area.adjust(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
     area = drawBevel(painter, area, m_inner, m_bevelWidth, palette());
 
-    const QString text = firstLine(m_caption);
+    const QString text = shownPartOf(QStringView(m_caption)).toString();
     if (text.isEmpty() || !area.isValid())
         return;
     painter.setClipRect(area);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawing.h"
+
 #include <QWidget>
 
 enum class BevelKind { None, Lowered, Raised };
@@ -24,6 +26,13 @@ public:
 
     QRect captionArea() const; // inside the bevels, border and edge
 
+    // Of a caption, the part that can show: setting just that draws the same pixels.
+    template <typename View>
+    View shownPartOf(View caption) const
+    {
+        return oneLinePart(caption, mostShownCharacters(), !(m_alignment & Qt::AlignLeft));
+    }
+
     QSize sizeHint() const override;
 
 protected:
@@ -31,6 +40,7 @@ protected:
 
 private:
     int frameInset() const; // from each side to the caption area
+    qsizetype mostShownCharacters() const;
 
     QString m_caption;
     BevelKind m_outer = BevelKind::Raised;

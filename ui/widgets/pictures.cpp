@@ -10,11 +10,26 @@
 
 #include <array>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace pictures {
 
 namespace {
+
+// Qt gives a null image where it could not get the memory for one, and painting into that
+// fails in ways that cannot be told; so that is out of memory like any other.
+QImage checked(QImage image)
+{
+    if (image.isNull())
+        throw std::bad_alloc();
+    return image;
+}
+
+QImage newImage(int width, int height, QImage::Format format)
+{
+    return checked(QImage(width, height, format));
+}
 
 const QColor olive{128, 128, 0};
 const QColor purple{128, 0, 128};
@@ -22,7 +37,7 @@ const QColor purple{128, 0, 128};
 // A two-colour checkerboard, aligned to the picture's pixel grid.
 QBrush check(const QColor &even, const QColor &odd)
 {
-    QImage tile(2, 2, QImage::Format_RGB32);
+    QImage tile = newImage(2, 2, QImage::Format_RGB32);
     tile.setPixelColor(0, 0, even);
     tile.setPixelColor(1, 1, even);
     tile.setPixelColor(1, 0, odd);
@@ -102,7 +117,7 @@ private:
 QPixmap programIcon(int side)
 {
     using namespace colours;
-    QImage image(side, side, QImage::Format_RGB32);
+    QImage image = newImage(side, side, QImage::Format_RGB32);
     image.fill(clFuchsia);
     QPainter painter(&image);
     // The 32-pixel picture keeps its hard pixels; larger ones are the same drawing, smoothed.
@@ -149,7 +164,7 @@ QIcon programIconSet()
 QPixmap doorPicture()
 {
     using namespace colours;
-    QImage image(18, 18, QImage::Format_RGB32);
+    QImage image = newImage(18, 18, QImage::Format_RGB32);
     image.fill(olive);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -183,7 +198,7 @@ QPixmap greyedDoorPicture()
 QPixmap smileyPicture()
 {
     using namespace colours;
-    QImage image(29, 27, QImage::Format_RGB32);
+    QImage image = newImage(29, 27, QImage::Format_RGB32);
     image.fill(clWhite);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false); // five flat colours
@@ -211,7 +226,7 @@ QPixmap greyed(const QPixmap &picture)
 {
     if (picture.isNull())
         return picture;
-    const QImage source = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage source = checked(picture.toImage().convertToFormat(QImage::Format_ARGB32));
     const QRgb background = source.pixel(0, source.height() - 1);
     const auto dark = [&](int x, int y) {
         if (x < 0 || y < 0)
@@ -220,7 +235,7 @@ QPixmap greyed(const QPixmap &picture)
         return pixel != background && qAlpha(pixel) > 0 && qGray(pixel) < 160;
     };
 
-    QImage result(source.size(), QImage::Format_ARGB32);
+    QImage result = newImage(source.width(), source.height(), QImage::Format_ARGB32);
     for (int y = 0; y < result.height(); ++y) {
         for (int x = 0; x < result.width(); ++x) {
             QRgb pixel = background;
