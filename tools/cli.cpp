@@ -98,6 +98,10 @@ int importFile(const CommandLine &line, std::ostream &out, std::ostream &err)
         err << messages::notLocated({Located::Problem::NotFound, {}, {}}, line.path) << '\n';
         return BadUsage;
     }
+    if (fs::is_directory(line.path, error)) {
+        err << messages::folderNotAiken(line.path) << '\n';
+        return BadUsage;
+    }
     const auto outcome = importAiken(line.path, line.outPath, line.import);
     printImport(out, err, outcome, line.path, line.outPath);
     return exitStatusOf(outcome);

@@ -1,6 +1,7 @@
 // The fixed copy on Windows: the POSIX build has fixcopy.cpp in its place, with the same steps.
 #include "fixcopy.h"
 
+#include "locate.h"
 #include "utf8path.h"
 
 #include <algorithm>
@@ -243,6 +244,8 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
                         Target rule)
 {
     const auto shown = [&outDir](const std::string &name) { return utf8Of(outDir / pathFromUtf8(name)); };
+    if (const auto *twice = sameNameTwice(files))
+        return CopyOutcome::refused(Refusal::SameNameTwice, twice->name);
     std::optional<Identity> source;
     if (!origin.folder.empty()) {
         source = identityAt(origin.folder);
@@ -356,21 +359,28 @@ CopyOutcome writeFixedCopy(const FixPlan &plan, const fs::path &sourceFolder, co
     return writeFolder(files, origin, outDir, Target::NewOrEmptyFolder);
 }
 
-CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
+CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::path &outFile, const Origin &origin)
 {
+    if (!outFile.has_filename())
+        return CopyOutcome::refused(Refusal::NamesAFolder);
     MadeSoFar made;
     const fs::path wanted = fs::absolute(outFile);
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
         return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outFile : failedAt), error);
-    if (::GetFileAttributesW(wanted.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return CopyOutcome::refused(Refusal::Exists);
+    if (const DWORD attributes = ::GetFileAttributesW(wanted.c_str()); attributes != INVALID_FILE_ATTRIBUTES)
+        return CopyOutcome::refused(isFolder(attributes) ? Refusal::IsAFolder : Refusal::Exists);
     if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
         return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), errnoOf(error));
     std::error_code canonicalError;
     const fs::path resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
     if (canonicalError)
         return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
+    if (const auto name = utf8Of(wanted.filename()); !origin.folder.empty() && opensWithTest(name)) {
+        const auto folder = identityAt(origin.folder);
+        if (folder && identityAt(resolved.parent_path()) == folder)
+            return CopyOutcome::refused(Refusal::ChangesTest, name);
+    }
 
     fs::path stage;
     Handle out;
@@ -383,8 +393,13 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
             return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
     }
     made.file(stage);
-    if (const int error = writeAll(out.get(), bytes); error != 0)
-        return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), error);
+    BufferedSink sink([&](std::string_view bytes) { return writeAll(out.get(), bytes); });
+    try {
+        write(sink);
+        sink.flush();
+    } catch (const BufferedSink::Stopped &) {
+        return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), sink.error());
+    }
     if (!::FlushFileBuffers(out.get()) || !out.close())
         return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), lastErrno());
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -1,6 +1,9 @@
 #include "locate.h"
 
+#include "fixcopy.h"
 #include "utf8path.h"
+
+#include "quiz/loader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,13 +12,30 @@ namespace checker {
 
 namespace {
 
-// The open dialog's filter, *.tst, matches regardless of case on the desktop it was made for.
-bool isTitleFileName(const std::filesystem::path &file)
+// The name as a folding file system compares it.
+std::string folded(std::string_view name)
 {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".tst";
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.remove_suffix(1);
+    std::string fold;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.substr(i, 3) == "\xE2\x84\xAA") { // KELVIN SIGN
+            fold += 'k';
+            i += 2;
+        } else if (name.substr(i, 2) == "\xC5\xBF") { // LATIN SMALL LETTER LONG S
+            fold += 's';
+            i += 1;
+        } else {
+            fold += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        }
+    }
+    return fold;
+}
+
+// The open dialog's filter, *.tst, matches regardless of case on the desktop it was made for.
+bool isTitleFileName(std::string_view name)
+{
+    return folded(name).ends_with(".tst");
 }
 
 } // namespace
@@ -30,7 +50,7 @@ Located locateTitleFile(const std::filesystem::path &given)
 
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(given, error)) {
-        if (entry.is_regular_file(error) && isTitleFileName(entry.path()))
+        if (entry.is_regular_file(error) && isTitleFileName(utf8Of(entry.path().filename())))
             names.push_back(utf8Of(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
@@ -39,6 +59,28 @@ Located locateTitleFile(const std::filesystem::path &given)
     if (names.size() > 1)
         return {Located::Problem::SeveralTitleFiles, {}, names};
     return {Located::Problem::None, given / pathFromUtf8(names.front()), {}};
+}
+
+bool sameFileName(std::string_view a, std::string_view b)
+{
+    return folded(a) == folded(b);
+}
+
+const FolderFile *sameNameTwice(const std::vector<FolderFile> &files)
+{
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        for (auto other = files.begin(); other != file; ++other) {
+            if (sameFileName(file->name, other->name))
+                return &*file;
+        }
+    }
+    return nullptr;
+}
+
+bool opensWithTest(std::string_view name)
+{
+    return isTitleFileName(name) || sameFileName(name, quiz::KeyFile) || sameFileName(name, quiz::QuestionFile) ||
+           sameFileName(name, quiz::AnswerFile);
 }
 
 } // namespace checker

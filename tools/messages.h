@@ -59,6 +59,7 @@ std::string questionsCounted(std::int32_t n); // "1 питання", "5 пита
 
 std::string aikenProblem(const std::string &file, const AikenProblem &problem);
 std::string fileUnreadable(const std::filesystem::path &file, const std::string &readError);
+std::string folderNotAiken(const std::filesystem::path &folder);
 std::string importDone(const ImportOutcome &outcome, const std::filesystem::path &file);
 
 std::string formatName(ExportFormat format);

@@ -7,6 +7,7 @@
 #include "moodlexml.h"
 
 #include "quiz/cp1251.h"
+#include "quiz/loader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -85,17 +86,16 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
     return portable;
 }
 
-std::string exported(const PortableTest &test, ExportFormat format)
+void exported(const PortableTest &test, ExportFormat format, Sink &sink)
 {
     switch (format) {
     case ExportFormat::Aiken:
-        return writeAiken(test);
+        return writeAiken(test, sink);
     case ExportFormat::Gift:
-        return writeGift(test);
+        return writeGift(test, sink);
     case ExportFormat::MoodleXml:
-        return writeMoodleXml(test);
+        return writeMoodleXml(test, sink);
     }
-    return {};
 }
 
 int exitStatusOf(const ExportOutcome &outcome)
@@ -137,7 +137,11 @@ ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat fo
         outcome.refusal = Refusal::NothingLeft;
         return outcome;
     }
-    outcome.written = writeNewFile(exported(portable.test, format), outFile);
+    // The export holds the key: it is readable by no one the test's files are not readable by.
+    const auto folder = check.titleFile.parent_path();
+    const Origin origin{folder,
+                        {check.titleFile, folder / quiz::KeyFile, folder / quiz::QuestionFile, folder / quiz::AnswerFile}};
+    outcome.written = writeNewFile([&](Sink &sink) { exported(portable.test, format, sink); }, outFile, origin);
     if (outcome.written.refusal != CopyOutcome::Refusal::None)
         outcome.refusal = Refusal::NotWritten;
     return outcome;

@@ -40,7 +40,7 @@ struct Portable {
 // The loaded test as the pupil sees it: texts in UTF-8, the choices' "&" marks as shown.
 Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, ExportFormat format);
 
-std::string exported(const PortableTest &test, ExportFormat format);
+void exported(const PortableTest &test, ExportFormat format, Sink &sink);
 
 struct ExportOutcome {
     enum class Refusal {
@@ -63,7 +63,8 @@ struct ExportOutcome {
 // test, 3 when nothing was written.
 int exitStatusOf(const ExportOutcome &outcome);
 
-// Loads the test with the program's loader and writes it to outFile, which must not exist.
+// Loads the test with the program's loader and writes it to outFile, which must not exist, nor
+// be a file of the test's own folder that the test would then open.
 ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat format,
                          const std::filesystem::path &outFile);
 
