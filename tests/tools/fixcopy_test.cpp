@@ -396,4 +396,133 @@ TEST_P(WrittenPermissions, NoWiderThanTheSourceAndTheEmptyFolderStays)
 INSTANTIATE_TEST_SUITE_P(Rows, WrittenPermissions, ::testing::ValuesIn(PermissionRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
+// A system tool, in at most a minute; gives its exit status.
+int tool(const std::string &command)
+{
+    const int status = std::system(("timeout -k 5 60 " + command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+bool haveTool(const char *name)
+{
+    return tool(std::string("sh -c 'command -v ") + name + "'") == 0;
+}
+
+// A disk image of a USB stick's file system, made and mounted in the scratch folder, always
+// unmounted again; where it cannot be mounted here, whyNot says why.
+class Stick {
+public:
+    enum class Kind { FuseExfat, KernelVfat, KernelExfat };
+
+    Stick(const std::filesystem::path &scratch, Kind kind) : kind_(kind), at_(scratch / "stick")
+    {
+        const auto image = (scratch / "stick.img").string();
+        const char *format = kind == Kind::KernelVfat ? "mkfs.vfat" : "mkfs.exfat";
+        const char *mounter = kind == Kind::FuseExfat ? "mount.exfat-fuse" : "mount";
+        if (!testsupport::runningAsRoot()) {
+            whyNot_ = "mounting a disk image needs root";
+            return;
+        }
+        if (kind == Kind::FuseExfat && ::access("/dev/fuse", R_OK | W_OK) != 0) {
+            whyNot_ = "/dev/fuse is not there";
+            return;
+        }
+        for (const char *name : {format, mounter, "losetup", "fusermount"}) {
+            if (!haveTool(name)) {
+                whyNot_ = std::string(name) + " is not installed (exfat-fuse, exfatprogs, dosfstools, fuse3)";
+                return;
+            }
+        }
+        std::filesystem::create_directory(at_);
+        if (tool("truncate -s 64M '" + image + "'") != 0 || tool(std::string(format) + " '" + image + "'") != 0) {
+            whyNot_ = std::string(format) + " failed";
+            return;
+        }
+        if (kind == Kind::FuseExfat) {
+            // As root the FUSE driver wants a block device: the image goes on a loop device.
+            char device[64] = {};
+            std::FILE *out = ::popen(("timeout 60 losetup -f --show '" + image + "' 2>/dev/null").c_str(), "r");
+            const bool got = out != nullptr && std::fgets(device, sizeof device, out) != nullptr;
+            if (out != nullptr)
+                ::pclose(out);
+            loop_ = got ? std::string(device, std::strcspn(device, "\n")) : std::string();
+            if (loop_.empty()) {
+                whyNot_ = "no loop device for the image";
+                return;
+            }
+            mounted_ = tool("mount.exfat-fuse " + loop_ + " '" + at_.string() + "'") == 0;
+        } else {
+            const char *type = kind == Kind::KernelVfat ? "vfat" : "exfat";
+            mounted_ = tool(std::string("mount -t ") + type + " -o loop '" + image + "' '" + at_.string() + "'") == 0;
+        }
+        if (!mounted_)
+            whyNot_ = kind == Kind::FuseExfat ? "mount.exfat-fuse failed"
+                                              : "this kernel does not mount it (no vfat or exfat module)";
+    }
+    ~Stick()
+    {
+        if (mounted_)
+            tool((kind_ == Kind::FuseExfat ? "fusermount -u '" : "umount '") + at_.string() + "'");
+        if (!loop_.empty())
+            tool("losetup -d " + loop_);
+    }
+    Stick(const Stick &) = delete;
+    Stick &operator=(const Stick &) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string &whyNot() const { return whyNot_; }
+    const std::filesystem::path &at() const { return at_; }
+
+private:
+    Kind kind_;
+    std::filesystem::path at_;
+    std::string loop_;
+    bool mounted_ = false;
+    std::string whyNot_;
+};
+
+struct StickRow {
+    const char *name;
+    Stick::Kind kind;
+    const char *task; // "export", or "fix" onto the empty stick itself (a mount point)
+};
+
+const StickRow StickRows[] = {
+    {"FuseExfatExport", Stick::Kind::FuseExfat, "export"},
+    {"FuseExfatFixOntoTheEmptyStick", Stick::Kind::FuseExfat, "fix"},
+    {"KernelVfatExport", Stick::Kind::KernelVfat, "export"},
+    {"KernelExfatExport", Stick::Kind::KernelExfat, "export"},
+
+};
+
+void PrintTo(const StickRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class OnUsbStick : public ::testing::TestWithParam<StickRow> {};
+
+// Such file systems have neither a rename that refuses to replace nor hard links.
+TEST_P(OnUsbStick, WritesAndLeavesNothingHidden)
+{
+    const auto &row = GetParam();
+    const ScratchFolder scratch;
+    scratch.writeTest(Members{});
+    const Stick stick(scratch.path(), row.kind);
+    if (!stick.mounted())
+        GTEST_SKIP() << stick.whyNot();
+    const bool exporting = std::string(row.task) == "export";
+    const Args args = exporting ? Args{"--export", "gift", in(scratch, "test"), checker::utf8Of(stick.at() / "test.gift")}
+                                : Args{in(scratch, "test"), "--fix", checker::utf8Of(stick.at())};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(checker::runChecker(args, out, err), checker::Clean) << err.str();
+    const std::set<std::string> written = exporting ? std::set<std::string>{"test.gift"}
+                                                    : std::set<std::string>{"test.tst", "kod.txt", "vop.txt", "otv.txt"};
+    EXPECT_EQ(testsupport::entriesOf(stick.at()), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OnUsbStick, ::testing::ValuesIn(StickRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 } // namespace
