@@ -81,9 +81,17 @@ public:
             ::sigaddset(&held_, signal);
         ::pthread_sigmask(SIG_BLOCK, &held_, &before_);
     }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    ~SignalsHeld() { release(); }
     SignalsHeld(const SignalsHeld &) = delete;
     SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+    // Once the copy is in place: a signal from now on finds it whole.
+    void release()
+    {
+        if (!released_)
+            ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+        released_ = true;
+    }
 
     // A signal the caller had not held itself is waiting.
     bool arrived() const
@@ -100,6 +108,7 @@ private:
     static constexpr int Held[] = {SIGINT, SIGTERM, SIGHUP};
     sigset_t held_{};
     sigset_t before_{};
+    bool released_ = false;
 };
 
 // The errno a write gives back when a held signal stopped it.
@@ -333,7 +342,7 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
                         Target rule)
 {
     // First, so that it goes last: a signal comes through only once what was made is gone.
-    const SignalsHeld held;
+    SignalsHeld held;
     const auto shown = [&outDir](const std::string &name) { return (withoutTrailingSlash(outDir) / name).string(); };
     if (const auto *twice = sameNameTwice(files))
         return CopyOutcome::refused(Refusal::SameNameTwice, twice->name);
@@ -456,6 +465,7 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         // Whole, at once, and only where nothing is.
         if (::renameat2(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str(), RENAME_NOREPLACE) == 0) {
             made.finish();
+            held.release();
             // The folder entry reaches the disk with the next sync.
             ::fsync(parentFd.get());
             return {Refusal::None, {}, 0, parent / name};
@@ -471,6 +481,8 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
             return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
     }
     for (const auto &file : files) {
+        if (held.arrived())
+            return CopyOutcome::refused(Refusal::Interrupted);
         if (const int error = placeFile(stageFd.get(), file.name, targetFd.get(), file.name, mode, held); error != 0)
             return failed(Refusal::CannotFinish, shown(file.name), error);
         made.file(targetFd.get(), file.name);
@@ -478,6 +490,7 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     if (::unlinkat(stageIn, stage.c_str(), AT_REMOVEDIR) != 0)
         return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
     made.finish();
+    held.release();
     ::fsync(targetFd.get());
     return {Refusal::None, {}, 0, parent / name};
 }
@@ -495,7 +508,7 @@ CopyOutcome writeFixedCopy(const FixPlan &plan, const fs::path &sourceFolder, co
 
 CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::path &outFile, const Origin &origin)
 {
-    const SignalsHeld held;
+    SignalsHeld held;
     if (!outFile.has_filename())
         return CopyOutcome::refused(Refusal::NamesAFolder);
     const mode_t mode = permissionsFrom(origin.files);
@@ -551,6 +564,7 @@ CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::pat
     if (const int error = placeFile(parentFd.get(), stage, parentFd.get(), name, mode, held); error != 0)
         return failed(Refusal::CannotFinish, outFile.string(), error);
     made.finish();
+    held.release();
     ::fsync(parentFd.get());
     return {Refusal::None, {}, 0, parent / name};
 }
