@@ -328,14 +328,6 @@ int placeFile(int fromFolder, const std::string &from, int toFolder, const std::
     return 0;
 }
 
-// The folder a path names, a trailing "/" or two aside.
-fs::path withoutTrailingSlash(fs::path path)
-{
-    while (!path.has_filename() && path.has_relative_path())
-        path = path.parent_path();
-    return path;
-}
-
 } // namespace
 
 CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const fs::path &outDir,
@@ -518,11 +510,6 @@ CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::pat
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
         return CopyOutcome::refused(Refusal::CannotCreate, failedAt.string(), error);
-    struct stat status {};
-    if (::lstat(wanted.c_str(), &status) == 0)
-        return CopyOutcome::refused(S_ISDIR(status.st_mode) ? Refusal::IsAFolder : Refusal::Exists);
-    if (errno != ENOENT)
-        return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), errno);
     const fs::path parent = realPath(wanted.parent_path());
     const std::string name = wanted.filename().string();
     if (parent.empty())
@@ -533,12 +520,18 @@ CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::pat
     parentFd.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parentFd.valid())
         return CopyOutcome::refused(Refusal::CannotCreate, parent.string(), errno);
+    struct stat status {};
+    // Told before "exists": the file there may be the test's own, in another case.
     if (!origin.folder.empty() && opensWithTest(name)) {
         struct stat folder {};
         if (::fstat(parentFd.get(), &status) == 0 && ::stat(origin.folder.c_str(), &folder) == 0 &&
             identityOf(status) == identityOf(folder))
             return CopyOutcome::refused(Refusal::ChangesTest, name);
     }
+    if (::fstatat(parentFd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return CopyOutcome::refused(S_ISDIR(status.st_mode) ? Refusal::IsAFolder : Refusal::Exists);
+    if (errno != ENOENT)
+        return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), errno);
     std::string stage;
     Descriptor out;
     for (int attempt = 0;; ++attempt) {

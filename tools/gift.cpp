@@ -18,7 +18,7 @@ void writeGift(const PortableTest &test, Sink &sink)
     sink << "$CATEGORY: " << categoryPath(test.title) << "\r\n";
     for (const auto &question : test.questions) {
         sink << "\r\n::";
-        putGiftEscaped(sink, questionName(question));
+        putGiftEscaped(sink, questionName(question, test.cp1251));
         sink << "::[plain]";
         putGiftEscaped(sink, question.text);
         sink << " {\r\n";

@@ -61,6 +61,13 @@ Located locateTitleFile(const std::filesystem::path &given)
     return {Located::Problem::None, given / pathFromUtf8(names.front()), {}};
 }
 
+std::filesystem::path withoutTrailingSlash(std::filesystem::path path)
+{
+    while (!path.has_filename() && path.has_relative_path())
+        path = path.parent_path();
+    return path;
+}
+
 bool sameFileName(std::string_view a, std::string_view b)
 {
     return folded(a) == folded(b);

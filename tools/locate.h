@@ -19,6 +19,9 @@ struct Located {
 
 Located locateTitleFile(const std::filesystem::path &given);
 
+// The folder a path names, without the separators at its end.
+std::filesystem::path withoutTrailingSlash(std::filesystem::path path);
+
 // Whether two names name one file where a file system folds case (FAT, NTFS, a case-folding
 // ext4 folder): ASCII letters, the two signs that fold to them, and Windows' trailing dots
 // and blanks.

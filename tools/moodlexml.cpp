@@ -40,7 +40,7 @@ void writeMoodleXml(const PortableTest &test, Sink &sink)
     for (const auto &question : test.questions) {
         sink << "  <question type=\"multichoice\">\n";
         sink << "    <name>\n";
-        putTextElement(sink, "      ", questionName(question));
+        putTextElement(sink, "      ", questionName(question, test.cp1251));
         sink << "    </name>\n";
         sink << "    <questiontext format=\"plain_text\">\n";
         putTextElement(sink, "      ", question.text);

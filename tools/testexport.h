@@ -37,7 +37,8 @@ struct Portable {
     std::vector<LeftOut> leftOut;
 };
 
-// The loaded test as the pupil sees it: texts in UTF-8, the choices' "&" marks as shown.
+// The loaded test as the pupil sees it, the choices' "&" marks as shown; its texts stay the
+// test's Windows-1251 bytes (cp1251), recoded to UTF-8 as exported writes them.
 Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, ExportFormat format);
 
 void exported(const PortableTest &test, ExportFormat format, Sink &sink);

@@ -128,10 +128,29 @@ TEST_P(CheckerOutOfMemory, NamesTheFileWithStatus2)
 INSTANTIATE_TEST_SUITE_P(Rows, CheckerOutOfMemory, ::testing::ValuesIn(MemberRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
-class ExportMemory : public ::testing::TestWithParam<const char *> {};
+struct ExportRow {
+    const char *name;
+    const char *format;
+    const char *letter; // what the question is made of
+};
+
+const ExportRow ExportRows[] = {
+    {"Aiken", "aiken", "Q"},
+    {"Gift", "gift", "Q"},
+    {"MoodleXml", "moodle-xml", "Q"},
+    {"GiftCyrillic", "gift", "\xCF"}, // "П": two bytes in UTF-8
+};
+
+void PrintTo(const ExportRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ExportMemory : public ::testing::TestWithParam<ExportRow> {};
 
 // The export built its whole text, and each escaped text, as strings beside the loaded test: a
-// 300 MB question took 2.15 GB. Streamed to the file it costs the load and one UTF-8 copy.
+// 300 MB question took 2.15 GB. Streamed to the file, and recoded as it goes, it costs no more
+// than the check before it.
 TEST_P(ExportMemory, LongQuestionCostsLittleMoreThanTheLoad)
 {
     if (testsupport::AddressSanitized)
@@ -140,7 +159,7 @@ TEST_P(ExportMemory, LongQuestionCostsLittleMoreThanTheLoad)
     const auto titleFile = scratch.writeTest(Members{});
     constexpr std::size_t Size = 128 * MiB;
     const auto questions = titleFile.parent_path() / "vop.txt";
-    fill(questions, "Q", Size);
+    fill(questions, GetParam().letter, Size);
     std::FILE *rest = std::fopen(questions.c_str(), "ab");
     ASSERT_NE(rest, nullptr);
     std::fputs(("\r\n" + testsupport::crlfLines(testsupport::Question, 1)).c_str(), rest);
@@ -153,7 +172,7 @@ TEST_P(ExportMemory, LongQuestionCostsLittleMoreThanTheLoad)
         std::ostringstream out;
         std::ostringstream err;
         const int status = checker::runChecker(
-            {"--export", GetParam(), checker::utf8Of(titleFile), checker::utf8Of(scratch.path() / "out")}, out, err);
+            {"--export", GetParam().format, checker::utf8Of(titleFile), checker::utf8Of(scratch.path() / "out")}, out, err);
         said = std::to_string(testsupport::peakResidentKiB() - before) + " " + err.str();
         return status;
     });
@@ -163,11 +182,7 @@ TEST_P(ExportMemory, LongQuestionCostsLittleMoreThanTheLoad)
     EXPECT_GT(std::filesystem::file_size(scratch.path() / "out"), Size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ExportMemory, ::testing::Values("aiken", "gift", "moodle-xml"),
-                         [](const auto &format) {
-                             std::string name = format.param;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rows, ExportMemory, ::testing::ValuesIn(ExportRows),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
