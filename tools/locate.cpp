@@ -33,9 +33,12 @@ std::string folded(std::string_view name)
 }
 
 // The open dialog's filter, *.tst, matches regardless of case on the desktop it was made for.
-bool isTitleFileName(std::string_view name)
+bool isTitleFileName(const std::filesystem::path &file)
 {
-    return folded(name).ends_with(".tst");
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".tst";
 }
 
 } // namespace
@@ -50,7 +53,7 @@ Located locateTitleFile(const std::filesystem::path &given)
 
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(given, error)) {
-        if (entry.is_regular_file(error) && isTitleFileName(utf8Of(entry.path().filename())))
+        if (entry.is_regular_file(error) && isTitleFileName(entry.path()))
             names.push_back(utf8Of(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
@@ -86,7 +89,9 @@ const FolderFile *sameNameTwice(const std::vector<FolderFile> &files)
 
 bool opensWithTest(std::string_view name)
 {
-    return isTitleFileName(name) || sameFileName(name, quiz::KeyFile) || sameFileName(name, quiz::QuestionFile) ||
+    // A name that ends in ".tst" as a folding file system reads it (".TST", "a.tst.") is one more
+    // title file there.
+    return folded(name).ends_with(".tst") || sameFileName(name, quiz::KeyFile) || sameFileName(name, quiz::QuestionFile) ||
            sameFileName(name, quiz::AnswerFile);
 }
 
