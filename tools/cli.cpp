@@ -122,6 +122,15 @@ int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ost
             err << messages::Usage;
             return BadUsage;
         }
+        // A relative path leads nowhere from a working folder that was removed.
+        std::error_code noFolder;
+        [[maybe_unused]] const auto here = std::filesystem::current_path(noFolder);
+        for (const auto *path : {&line->path, &line->outPath}) {
+            if (noFolder && !path->empty() && path->is_relative()) {
+                err << messages::workingFolderGone(*path) << '\n';
+                return BadUsage;
+            }
+        }
         if (line->task == CommandLine::Task::ImportAiken)
             return importFile(*line, out, err);
         const auto located = locateTitleFile(line->path);

@@ -517,6 +517,12 @@ std::string notLocated(const Located &located, const std::filesystem::path &give
     return {};
 }
 
+std::string workingFolderGone(const std::filesystem::path &relative)
+{
+    return quoted(shownPath(relative)) + ": теки, з якої запущено команду, вже немає, тож шлях без неї нікуди не веде; "
+                                        "укажіть повний шлях";
+}
+
 std::string unexpectedFailure(const std::string &what)
 {
     return "Перевірку перервано: " + what;

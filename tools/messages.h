@@ -70,6 +70,7 @@ std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::p
 std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile);
 
 std::string notLocated(const Located &located, const std::filesystem::path &given);
+std::string workingFolderGone(const std::filesystem::path &relative);
 std::string unexpectedFailure(const std::string &what);
 std::string checkOutOfMemory(const std::string &file); // the checker's own reading ran out
 

@@ -285,17 +285,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignalWhileWriting, ::testing::ValuesIn(SignalRow
 struct GoneFolderRow {
     const char *name;
     std::function<Args(const ScratchFolder &)> args;
+    int status;
+    const char *says; // a piece of standard error
 };
 
 const GoneFolderRow GoneFolderRows[] = {
-    {"Check", [](const ScratchFolder &s) { return Args{in(s, "test")}; }},
-    {"Fix", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix", in(s, "copy")}; }},
-    {"Export", [](const ScratchFolder &s) { return Args{"--export", "aiken", in(s, "test"), in(s, "test.txt")}; }},
+    {"Check", [](const ScratchFolder &s) { return Args{in(s, "test")}; }, checker::Clean, ""},
+    {"Fix", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix", in(s, "copy")}; }, checker::Clean, ""},
+    {"Export", [](const ScratchFolder &s) { return Args{"--export", "aiken", in(s, "test"), in(s, "test.txt")}; },
+     checker::Clean, ""},
     {"ImportAiken",
      [](const ScratchFolder &s) {
          s.write("a.txt", SmallAiken);
          return Args{"--import-aiken", in(s, "a.txt"), in(s, "new")};
-     }},
+     },
+     checker::Clean, ""},
+    {"RelativeTarget", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix", "copy"}; }, checker::BadUsage,
+     "«copy»: теки, з якої запущено команду, вже немає"},
 };
 
 void PrintTo(const GoneFolderRow &row, std::ostream *out)
@@ -307,15 +313,22 @@ class FromRemovedWorkingFolder : public ::testing::TestWithParam<GoneFolderRow> 
 
 TEST_P(FromRemovedWorkingFolder, AbsolutePathsStillWork)
 {
+    const auto &row = GetParam();
     const ScratchFolder scratch;
     scratch.writeTest(Members{});
-    const auto args = GetParam().args(scratch);
+    const auto args = row.args(scratch);
     const auto gone = scratch.path() / "gone";
+    const auto said = scratch.path() / "said.txt";
     Command command(args, [&] {
-        if (::mkdir(gone.c_str(), 0700) != 0 || ::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
+        const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0 || ::mkdir(gone.c_str(), 0700) != 0 || ::chdir(gone.c_str()) != 0 ||
+            ::rmdir(gone.c_str()) != 0)
             ::_exit(100);
     });
-    EXPECT_EQ(command.wait(60s), checker::Clean);
+    EXPECT_EQ(command.wait(60s), row.status);
+    const auto err = testsupport::fileBytes(said);
+    EXPECT_NE(err.find(row.says), std::string::npos) << err;
+    EXPECT_EQ(err.find("filesystem error"), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FromRemovedWorkingFolder, ::testing::ValuesIn(GoneFolderRows),
