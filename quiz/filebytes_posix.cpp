@@ -4,10 +4,13 @@
 #include "boundedread.h"
 #include "error.h"
 #include "outofmemory.h"
+#include "workingfolder.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,6 +124,26 @@ std::string readFileBytes(const std::string &path)
 ByteBuffer readFileBlock(const std::string &path)
 {
     return readWholeFile(path, readBoundedBlock);
+}
+
+WorkingFolder::WorkingFolder(const std::filesystem::path &folder)
+    : previousFd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC))
+{
+    if (previousFd_ < 0)
+        throw std::filesystem::filesystem_error("cannot keep the working folder",
+                                                std::error_code(errno, std::generic_category()));
+    try {
+        std::filesystem::current_path(folder);
+    } catch (...) {
+        ::close(previousFd_);
+        throw;
+    }
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    [[maybe_unused]] const int back = ::fchdir(previousFd_);
+    ::close(previousFd_);
 }
 
 } // namespace quiz

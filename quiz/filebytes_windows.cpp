@@ -4,10 +4,12 @@
 #include "boundedread.h"
 #include "error.h"
 #include "outofmemory.h"
+#include "workingfolder.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include <windows.h>
@@ -133,6 +135,17 @@ std::string readFileBytes(const std::string &path)
 ByteBuffer readFileBlock(const std::string &path)
 {
     return readWholeFile(path, readBoundedBlock);
+}
+
+WorkingFolder::WorkingFolder(const std::filesystem::path &folder) : previous_(std::filesystem::current_path())
+{
+    std::filesystem::current_path(folder);
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
 }
 
 } // namespace quiz

@@ -303,18 +303,23 @@ bool looksLikeAikenChoice(std::string_view text)
     return choiceLetter(line).has_value() || startsAsAnswer(line);
 }
 
+void writeAiken(const PortableTest &test, Sink &sink)
+{
+    bool first = true;
+    for (const auto &question : test.questions) {
+        if (!first)
+            sink << "\r\n";
+        first = false;
+        sink << question.text << "\r\n";
+        for (std::size_t j = 0; j < question.choices.size(); ++j)
+            sink << static_cast<char>('A' + j) << ". " << question.choices[j] << "\r\n";
+        sink << AnswerMark << ' ' << static_cast<char>('A' + question.right) << "\r\n";
+    }
+}
+
 std::string writeAiken(const PortableTest &test)
 {
-    std::string text;
-    for (const auto &question : test.questions) {
-        if (!text.empty())
-            text += "\r\n";
-        text += question.text + "\r\n";
-        for (std::size_t j = 0; j < question.choices.size(); ++j)
-            text += std::string(1, static_cast<char>('A' + j)) + ". " + question.choices[j] + "\r\n";
-        text += std::string(AnswerMark) + " " + static_cast<char>('A' + question.right) + "\r\n";
-    }
-    return text;
+    return textOf([&](Sink &sink) { writeAiken(test, sink); });
 }
 
 } // namespace checker

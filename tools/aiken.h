@@ -1,6 +1,7 @@
 #pragma once
 
 #include "portabletest.h"
+#include "sink.h"
 #include "utf8text.h"
 
 #include <cstdint>
@@ -53,6 +54,7 @@ struct AikenRead {
 AikenRead readAiken(std::string_view bytes);
 
 // The same format, UTF-8 with CR LF line ends, a blank line between questions.
+void writeAiken(const PortableTest &test, Sink &sink);
 std::string writeAiken(const PortableTest &test);
 
 // Whether a question text would read as a choice line, which Aiken cannot hold.

@@ -159,7 +159,8 @@ std::int64_t checkQuestions(std::string_view bytes, FileFindings &out)
     const auto count = extentOf(bytes, [](std::string_view line) { return !line.empty(); }).filled;
     if (count == 0)
         out.add(0, Fault::NoQuestions);
-    std::map<std::string, std::int64_t, std::less<>> firstSeen;
+    // Views into the file's bytes: a long question is not copied to be compared.
+    std::map<std::string_view, std::int64_t> firstSeen;
     quiz::LineReader lines(bytes);
     for (std::int64_t n = 1; n <= count; ++n) {
         const auto line = lines.next();
@@ -173,7 +174,7 @@ std::int64_t checkQuestions(std::string_view bytes, FileFindings &out)
         }
         if (withoutBlanks(line).empty())
             out.add(n, Fault::BlankQuestion);
-        if (const auto [seen, fresh] = firstSeen.try_emplace(std::string(line), n); !fresh)
+        if (const auto [seen, fresh] = firstSeen.try_emplace(line, n); !fresh)
             out.add(n, Fault::DuplicateQuestion, {}, line32(seen->second));
     }
     return count;

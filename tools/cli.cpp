@@ -98,6 +98,10 @@ int importFile(const CommandLine &line, std::ostream &out, std::ostream &err)
         err << messages::notLocated({Located::Problem::NotFound, {}, {}}, line.path) << '\n';
         return BadUsage;
     }
+    if (fs::is_directory(line.path, error)) {
+        err << messages::folderNotAiken(line.path) << '\n';
+        return BadUsage;
+    }
     const auto outcome = importAiken(line.path, line.outPath, line.import);
     printImport(out, err, outcome, line.path, line.outPath);
     return exitStatusOf(outcome);
@@ -117,6 +121,15 @@ int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ost
         if (!line) {
             err << messages::Usage;
             return BadUsage;
+        }
+        // A relative path leads nowhere from a working folder that was removed.
+        std::error_code noFolder;
+        [[maybe_unused]] const auto here = std::filesystem::current_path(noFolder);
+        for (const auto *path : {&line->path, &line->outPath}) {
+            if (noFolder && !path->empty() && path->is_relative()) {
+                err << messages::workingFolderGone(*path) << '\n';
+                return BadUsage;
+            }
         }
         if (line->task == CommandLine::Task::ImportAiken)
             return importFile(*line, out, err);

@@ -1,9 +1,11 @@
 #include "fixcopy.h"
 
+#include "locate.h"
 #include "utf8text.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +68,61 @@ private:
     int fd_;
 };
 
-// What the copy made on its way, taken away again unless the copy is finished.
+// SIGINT, SIGTERM and SIGHUP wait while a write is under way: the writing looks between its
+// pieces whether one came, and if so stops and takes away what it made; the signal is then
+// delivered as the mask comes back, with the action it had (a plain process ends by it). No
+// handler runs inside a write, so nothing needs to be safe in one.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        ::sigemptyset(&held_);
+        for (const int signal : Held)
+            ::sigaddset(&held_, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held_, &before_);
+    }
+    ~SignalsHeld() { release(); }
+    SignalsHeld(const SignalsHeld &) = delete;
+    SignalsHeld &operator=(const SignalsHeld &) = delete;
+
+    // Once the copy is in place: a signal from now on finds it whole.
+    void release()
+    {
+        if (!released_)
+            ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+        released_ = true;
+    }
+
+    // A signal the caller had not held itself is waiting.
+    bool arrived() const
+    {
+        sigset_t pending;
+        if (::sigpending(&pending) != 0)
+            return false;
+        return std::any_of(std::begin(Held), std::end(Held), [&](int signal) {
+            return ::sigismember(&pending, signal) == 1 && ::sigismember(&before_, signal) != 1;
+        });
+    }
+
+private:
+    static constexpr int Held[] = {SIGINT, SIGTERM, SIGHUP};
+    sigset_t held_{};
+    sigset_t before_{};
+    bool released_ = false;
+};
+
+// The errno a write gives back when a held signal stopped it.
+constexpr int StoppedBySignal = EINTR;
+
+CopyOutcome failed(Refusal refusal, std::string path, int systemError)
+{
+    if (systemError == StoppedBySignal)
+        return CopyOutcome::refused(Refusal::Interrupted);
+    return CopyOutcome::refused(refusal, std::move(path), systemError);
+}
+
+// What the copy made on its way, taken away again, last made first, unless the copy is finished.
+// Each entry is a name in a folder still open (or an absolute path, at AT_FDCWD).
 class MadeSoFar {
 public:
     MadeSoFar() = default;
@@ -73,32 +130,24 @@ public:
     {
         if (finished_)
             return;
-        for (const auto &name : files_)
-            ::unlinkat(stage_, name.c_str(), 0);
-        if (!stageName_.empty())
-            ::unlinkat(parent_, stageName_.c_str(), AT_REMOVEDIR);
-        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
-            ::rmdir(folder->c_str());
+        for (auto entry = made_.rbegin(); entry != made_.rend(); ++entry)
+            ::unlinkat(entry->folder, entry->name.c_str(), entry->isFolder ? AT_REMOVEDIR : 0);
     }
     MadeSoFar(const MadeSoFar &) = delete;
     MadeSoFar &operator=(const MadeSoFar &) = delete;
 
-    void folder(fs::path path) { folders_.push_back(std::move(path)); }
-    void stage(int parent, std::string name)
-    {
-        parent_ = parent;
-        stageName_ = std::move(name);
-    }
-    void stageOpened(int stage) { stage_ = stage; }
-    void file(std::string name) { files_.push_back(std::move(name)); }
+    void folder(const fs::path &path) { made_.push_back({AT_FDCWD, path.string(), true}); }
+    void folder(int in, std::string name) { made_.push_back({in, std::move(name), true}); }
+    void file(int in, std::string name) { made_.push_back({in, std::move(name), false}); }
     void finish() { finished_ = true; }
 
 private:
-    std::vector<fs::path> folders_;
-    int parent_ = -1;
-    std::string stageName_;
-    int stage_ = -1;
-    std::vector<std::string> files_;
+    struct Entry {
+        int folder;
+        std::string name;
+        bool isFolder;
+    };
+    std::vector<Entry> made_;
     bool finished_ = false;
 };
 
@@ -189,11 +238,14 @@ std::string stageName()
     return name;
 }
 
-// Writes all of bytes; gives 0 or the errno.
-int writeAll(int fd, std::string_view bytes)
+// Writes all of bytes, a piece at a time so that a signal is heard soon; gives 0 or the errno.
+int writeAll(int fd, std::string_view bytes, const SignalsHeld &held)
 {
+    constexpr std::size_t Piece = std::size_t{1} << 20;
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (held.arrived())
+            return StoppedBySignal;
+        const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), Piece));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -206,12 +258,86 @@ int writeAll(int fd, std::string_view bytes)
     return 0;
 }
 
+// The permissions the files written get: read and write where every file they come from has
+// them (the user who writes keeps both); rw-rw-rw- before the umask where they come from none.
+mode_t permissionsFrom(const std::vector<fs::path> &files)
+{
+    mode_t mode = 0666;
+    for (const auto &file : files) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) == 0)
+            mode &= status.st_mode;
+    }
+    return (mode & 0666) | S_IRUSR | S_IWUSR;
+}
+
+// What a file system answers when it has no rename that refuses to replace, or no hard links.
+bool notOffered(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EPERM || error == EOPNOTSUPP;
+}
+
+// Gives 0 or the errno.
+int copyAll(int in, int out, const SignalsHeld &held)
+{
+    std::string buffer(std::size_t{1} << 20, '\0');
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        if (const int error = writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(got)), held))
+            return error;
+    }
+}
+
+// Moves the written file from at name, never in place of anything there: a rename that refuses
+// to replace; where there is none, a hard link, which fails on a taken name too; where there are
+// no links either (FAT), the bytes once more into a file that only this call can have made.
+// Gives 0 or the errno; on failure nothing is at name.
+int placeFile(int fromFolder, const std::string &from, int toFolder, const std::string &name, mode_t mode,
+              const SignalsHeld &held)
+{
+    if (::renameat2(fromFolder, from.c_str(), toFolder, name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!notOffered(errno))
+        return errno;
+    if (::linkat(fromFolder, from.c_str(), toFolder, name.c_str(), 0) == 0) {
+        ::unlinkat(fromFolder, from.c_str(), 0);
+        return 0;
+    }
+    if (!notOffered(errno))
+        return errno;
+    const Descriptor in(::openat(fromFolder, from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!in.valid())
+        return errno;
+    Descriptor out(::openat(toFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!out.valid())
+        return errno;
+    int error = copyAll(in.get(), out.get(), held);
+    if (error == 0 && (::fsync(out.get()) != 0 || out.close() != 0))
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(toFolder, name.c_str(), 0);
+        return error;
+    }
+    ::unlinkat(fromFolder, from.c_str(), 0);
+    return 0;
+}
+
 } // namespace
 
 CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const fs::path &outDir,
                         Target rule)
 {
-    const auto shown = [&outDir](const std::string &name) { return (outDir / name).string(); };
+    // First, so that it goes last: a signal comes through only once what was made is gone.
+    SignalsHeld held;
+    const auto shown = [&outDir](const std::string &name) { return (withoutTrailingSlash(outDir) / name).string(); };
+    if (const auto *twice = sameNameTwice(files))
+        return CopyOutcome::refused(Refusal::SameNameTwice, twice->name);
     struct stat status {};
     std::optional<Identity> source;
     if (!origin.folder.empty()) {
@@ -224,14 +350,16 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         if (::stat(file.c_str(), &status) == 0)
             sourceFiles.push_back(identityOf(status));
     }
+    const mode_t mode = permissionsFrom(origin.files);
 
     // Declared before what was made, which goes first at a failure, while they are still open.
     Descriptor parentFd;
+    Descriptor targetFd;
     Descriptor stageFd;
     MadeSoFar made;
     // The folders on the way first: a path such as SRC/new/.. names the test's folder only once
     // SRC/new exists, and only the made path can be resolved.
-    const fs::path wanted = fs::absolute(outDir);
+    const fs::path wanted = withoutTrailingSlash(fs::absolute(outDir));
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
         return CopyOutcome::refused(Refusal::CannotCreate, failedAt.string(), error);
@@ -267,51 +395,54 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     if (!allUtf8(parent / name))
         return CopyOutcome::refused(Refusal::NameNotUtf8);
 
-    // From here on everything is relative to the parent folder's descriptor, checked by identity.
+    // From here on everything is relative to open folders, checked by identity.
     parentFd.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parentFd.valid())
         return CopyOutcome::refused(Refusal::CannotCreate, parent.string(), errno);
     Identity target;
     if (existed) {
-        if (::fstatat(parentFd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
-        if (!S_ISDIR(status.st_mode))
-            return CopyOutcome::refused(Refusal::NotAFolder);
+        // An existing folder is filled, not replaced: its mode, owner, group and ACLs stay.
+        targetFd.reset(::openat(parentFd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!targetFd.valid() || ::fstat(targetFd.get(), &status) != 0)
+            return errno == ENOTDIR || errno == ELOOP ? CopyOutcome::refused(Refusal::NotAFolder)
+                                                      : CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
         target = identityOf(status);
         if (source && target == *source)
             return CopyOutcome::refused(Refusal::IsSourceFolder);
-        if (!isEmptyFolder(parentFd.get(), name))
+        if (!isEmptyFolder(targetFd.get(), "."))
             return CopyOutcome::refused(Refusal::NotEmpty);
     }
 
+    // The files are written in a hidden folder: inside the folder to fill (the same disk, even
+    // where it is a mount point) or beside the new one.
+    const int stageIn = existed ? targetFd.get() : parentFd.get();
     std::string stage;
     for (int attempt = 0;; ++attempt) {
         stage = stageName();
-        if (::mkdirat(parentFd.get(), stage.c_str(), 0777) == 0)
+        if (::mkdirat(stageIn, stage.c_str(), existed ? 0700 : 0777) == 0)
             break;
         if (errno != EEXIST || attempt == 100)
             return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
     }
-    made.stage(parentFd.get(), stage);
-    stageFd.reset(::openat(parentFd.get(), stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    made.folder(stageIn, stage);
+    stageFd.reset(::openat(stageIn, stage.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!stageFd.valid() || ::fstat(stageFd.get(), &status) != 0)
         return CopyOutcome::refused(Refusal::CannotCreate, outDir.string(), errno);
-    made.stageOpened(stageFd.get());
     if ((source && identityOf(status) == *source) || (existed && identityOf(status) == target))
         return CopyOutcome::refused(Refusal::IsSourceFolder);
 
     for (const auto &file : files) {
         Descriptor out(::openat(stageFd.get(), file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                0666));
+                                mode));
         if (!out.valid())
             return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), errno);
-        made.file(file.name);
+        made.file(stageFd.get(), file.name);
         if (::fstat(out.get(), &status) != 0)
             return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), errno);
         if (std::find(sourceFiles.begin(), sourceFiles.end(), identityOf(status)) != sourceFiles.end())
             return CopyOutcome::refused(Refusal::HoldsSourceFile, shown(file.name));
-        if (const int error = writeAll(out.get(), file.bytes); error != 0)
-            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), error);
+        if (const int error = writeAll(out.get(), file.bytes, held); error != 0)
+            return failed(Refusal::CannotWrite, shown(file.name), error);
         if (::fsync(out.get()) != 0 || out.close() != 0)
             return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), errno);
     }
@@ -319,26 +450,40 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         return CopyOutcome::refused(Refusal::HoldsSourceFile, outDir.string());
     if (::fsync(stageFd.get()) != 0)
         return CopyOutcome::refused(Refusal::CannotWrite, outDir.string(), errno);
+    if (held.arrived())
+        return CopyOutcome::refused(Refusal::Interrupted);
 
-    // rename(2) puts a folder in place of nothing or of an empty folder only, never of one with
-    // files in it: the test's folder cannot be replaced, even if a path changed meanwhile.
-    if (existed) {
-        if (::fstatat(parentFd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (!existed) {
+        // Whole, at once, and only where nothing is.
+        if (::renameat2(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str(), RENAME_NOREPLACE) == 0) {
+            made.finish();
+            held.release();
+            // The folder entry reaches the disk with the next sync.
+            ::fsync(parentFd.get());
+            return {Refusal::None, {}, 0, parent / name};
+        }
+        if (!notOffered(errno))
             return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
-        if (identityOf(status) != target) // another folder was put there meanwhile
-            return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), EEXIST);
-        if (::renameat(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str()) != 0)
+        // No such rename here: the folder is made now, where nothing is, and filled.
+        if (::mkdirat(parentFd.get(), name.c_str(), 0777) != 0)
             return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
-    } else {
-        int renamed = ::renameat2(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str(), RENAME_NOREPLACE);
-        if (renamed != 0 && errno == EINVAL) // a filesystem without the flag
-            renamed = ::renameat(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str());
-        if (renamed != 0)
+        made.folder(parentFd.get(), name);
+        targetFd.reset(::openat(parentFd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!targetFd.valid())
             return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
     }
+    for (const auto &file : files) {
+        if (held.arrived())
+            return CopyOutcome::refused(Refusal::Interrupted);
+        if (const int error = placeFile(stageFd.get(), file.name, targetFd.get(), file.name, mode, held); error != 0)
+            return failed(Refusal::CannotFinish, shown(file.name), error);
+        made.file(targetFd.get(), file.name);
+    }
+    if (::unlinkat(stageIn, stage.c_str(), AT_REMOVEDIR) != 0)
+        return CopyOutcome::refused(Refusal::CannotFinish, outDir.string(), errno);
     made.finish();
-    // The copy is whole and in place; the folder entry reaches the disk with the next sync.
-    ::fsync(parentFd.get());
+    held.release();
+    ::fsync(targetFd.get());
     return {Refusal::None, {}, 0, parent / name};
 }
 
@@ -353,19 +498,18 @@ CopyOutcome writeFixedCopy(const FixPlan &plan, const fs::path &sourceFolder, co
     return writeFolder(files, origin, outDir, Target::NewOrEmptyFolder);
 }
 
-CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
+CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::path &outFile, const Origin &origin)
 {
+    SignalsHeld held;
+    if (!outFile.has_filename())
+        return CopyOutcome::refused(Refusal::NamesAFolder);
+    const mode_t mode = permissionsFrom(origin.files);
     Descriptor parentFd;
     MadeSoFar made;
     const fs::path wanted = fs::absolute(outFile);
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted.parent_path(), made, failedAt); error != 0)
         return CopyOutcome::refused(Refusal::CannotCreate, failedAt.string(), error);
-    struct stat status {};
-    if (::lstat(wanted.c_str(), &status) == 0)
-        return CopyOutcome::refused(Refusal::Exists);
-    if (errno != ENOENT)
-        return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), errno);
     const fs::path parent = realPath(wanted.parent_path());
     const std::string name = wanted.filename().string();
     if (parent.empty())
@@ -376,33 +520,44 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
     parentFd.reset(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parentFd.valid())
         return CopyOutcome::refused(Refusal::CannotCreate, parent.string(), errno);
-    made.stageOpened(parentFd.get());
+    struct stat status {};
+    // Told before "exists": the file there may be the test's own, in another case.
+    if (!origin.folder.empty() && opensWithTest(name)) {
+        struct stat folder {};
+        if (::fstat(parentFd.get(), &status) == 0 && ::stat(origin.folder.c_str(), &folder) == 0 &&
+            identityOf(status) == identityOf(folder))
+            return CopyOutcome::refused(Refusal::ChangesTest, name);
+    }
+    if (::fstatat(parentFd.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return CopyOutcome::refused(S_ISDIR(status.st_mode) ? Refusal::IsAFolder : Refusal::Exists);
+    if (errno != ENOENT)
+        return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), errno);
     std::string stage;
     Descriptor out;
     for (int attempt = 0;; ++attempt) {
         stage = stageName();
-        out.reset(::openat(parentFd.get(), stage.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        out.reset(::openat(parentFd.get(), stage.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (out.valid())
             break;
         if (errno != EEXIST || attempt == 100)
             return CopyOutcome::refused(Refusal::CannotCreate, outFile.string(), errno);
     }
-    made.file(stage);
-    if (const int error = writeAll(out.get(), bytes); error != 0)
-        return CopyOutcome::refused(Refusal::CannotWrite, outFile.string(), error);
+    made.file(parentFd.get(), stage);
+    BufferedSink sink([&](std::string_view bytes) { return writeAll(out.get(), bytes, held); });
+    try {
+        write(sink);
+        sink.flush();
+    } catch (const BufferedSink::Stopped &) {
+        return failed(Refusal::CannotWrite, outFile.string(), sink.error());
+    }
     if (::fsync(out.get()) != 0 || out.close() != 0)
         return CopyOutcome::refused(Refusal::CannotWrite, outFile.string(), errno);
-
-    // Never in place of a file that turned up meanwhile: a link fails on a taken name too.
-    if (::renameat2(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno != EINVAL)
-            return CopyOutcome::refused(Refusal::CannotFinish, outFile.string(), errno);
-        if (::linkat(parentFd.get(), stage.c_str(), parentFd.get(), name.c_str(), 0) != 0)
-            return CopyOutcome::refused(Refusal::CannotFinish, outFile.string(), errno);
-        // the hidden name goes with the cleanup below
-    } else {
-        made.finish();
-    }
+    if (held.arrived())
+        return CopyOutcome::refused(Refusal::Interrupted);
+    if (const int error = placeFile(parentFd.get(), stage, parentFd.get(), name, mode, held); error != 0)
+        return failed(Refusal::CannotFinish, outFile.string(), error);
+    made.finish();
+    held.release();
     ::fsync(parentFd.get());
     return {Refusal::None, {}, 0, parent / name};
 }

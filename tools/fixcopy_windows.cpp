@@ -1,6 +1,7 @@
 // The fixed copy on Windows: the POSIX build has fixcopy.cpp in its place, with the same steps.
 #include "fixcopy.h"
 
+#include "locate.h"
 #include "utf8path.h"
 
 #include <algorithm>
@@ -243,6 +244,8 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
                         Target rule)
 {
     const auto shown = [&outDir](const std::string &name) { return utf8Of(outDir / pathFromUtf8(name)); };
+    if (const auto *twice = sameNameTwice(files))
+        return CopyOutcome::refused(Refusal::SameNameTwice, twice->name);
     std::optional<Identity> source;
     if (!origin.folder.empty()) {
         source = identityAt(origin.folder);
@@ -256,7 +259,7 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     }
 
     MadeSoFar made;
-    const fs::path wanted = fs::absolute(outDir);
+    const fs::path wanted = withoutTrailingSlash(fs::absolute(outDir));
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
         return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outDir : failedAt), error);
@@ -290,9 +293,12 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), errnoOf(error));
     }
 
+    // An existing folder is filled, not replaced: its ACL stays. Its files are written hidden
+    // inside it first (the same volume, even where it is a mounted one).
+    const fs::path stageIn = target ? resolved : resolved.parent_path();
     fs::path stage;
     for (int attempt = 0;; ++attempt) {
-        stage = resolved.parent_path() / stageName();
+        stage = stageIn / stageName();
         if (::CreateDirectoryW(stage.c_str(), nullptr))
             break;
         if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 100)
@@ -327,19 +333,19 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
         return CopyOutcome::refused(Refusal::HoldsSourceFile, utf8Of(outDir));
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
 
-    // Windows moves a folder only to a name that is free: an empty target folder goes first,
-    // and comes back if the move then fails. A folder with files in it is never replaced.
     if (target) {
-        if (identityAt(resolved) != target) // another folder was put there meanwhile
-            return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), EEXIST);
-        if (!::RemoveDirectoryW(resolved.c_str()))
+        // Without MOVEFILE_REPLACE_EXISTING a file that turned up meanwhile is never replaced.
+        for (const auto &file : files) {
+            const auto name = pathFromUtf8(file.name);
+            if (!::MoveFileExW((stage / name).c_str(), (resolved / name).c_str(), MOVEFILE_WRITE_THROUGH))
+                return CopyOutcome::refused(Refusal::CannotFinish, shown(file.name), lastErrno());
+            made.file(resolved / name);
+        }
+        if (!::RemoveDirectoryW(stage.c_str()))
             return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), lastErrno());
-    }
-    if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        const int error = lastErrno();
-        if (target)
-            ::CreateDirectoryW(resolved.c_str(), nullptr);
-        return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), error);
+    } else if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        // Windows moves a folder only to a name that is free.
+        return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), lastErrno());
     }
     made.finish();
     return {Refusal::None, {}, 0, resolved};
@@ -356,21 +362,29 @@ CopyOutcome writeFixedCopy(const FixPlan &plan, const fs::path &sourceFolder, co
     return writeFolder(files, origin, outDir, Target::NewOrEmptyFolder);
 }
 
-CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
+CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::path &outFile, const Origin &origin)
 {
+    if (!outFile.has_filename())
+        return CopyOutcome::refused(Refusal::NamesAFolder);
     MadeSoFar made;
     const fs::path wanted = fs::absolute(outFile);
     fs::path failedAt;
     if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
         return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outFile : failedAt), error);
-    if (::GetFileAttributesW(wanted.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return CopyOutcome::refused(Refusal::Exists);
-    if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
-        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), errnoOf(error));
     std::error_code canonicalError;
     const fs::path resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
     if (canonicalError)
         return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
+    // Told before "exists": the file there may be the test's own, in another case.
+    if (const auto name = utf8Of(wanted.filename()); !origin.folder.empty() && opensWithTest(name)) {
+        const auto folder = identityAt(origin.folder);
+        if (folder && identityAt(resolved.parent_path()) == folder)
+            return CopyOutcome::refused(Refusal::ChangesTest, name);
+    }
+    if (const DWORD attributes = ::GetFileAttributesW(wanted.c_str()); attributes != INVALID_FILE_ATTRIBUTES)
+        return CopyOutcome::refused(isFolder(attributes) ? Refusal::IsAFolder : Refusal::Exists);
+    if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), errnoOf(error));
 
     fs::path stage;
     Handle out;
@@ -383,8 +397,13 @@ CopyOutcome writeNewFile(std::string_view bytes, const fs::path &outFile)
             return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
     }
     made.file(stage);
-    if (const int error = writeAll(out.get(), bytes); error != 0)
-        return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), error);
+    BufferedSink sink([&](std::string_view bytes) { return writeAll(out.get(), bytes); });
+    try {
+        write(sink);
+        sink.flush();
+    } catch (const BufferedSink::Stopped &) {
+        return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), sink.error());
+    }
     if (!::FlushFileBuffers(out.get()) || !out.close())
         return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), lastErrno());
     ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "portabletest.h"
+#include "sink.h"
 
 #include <string>
 #include <string_view>
@@ -9,9 +10,11 @@ namespace checker {
 
 // Text with GIFT's special characters ~ = # { } : and \ escaped by a backslash.
 std::string giftEscaped(std::string_view text);
+void putGiftEscaped(Sink &sink, std::string_view text);
 
 // Moodle's GIFT format, UTF-8 with CR LF line ends: the title as the category, then one
 // multiple-choice block a question, plain text, the right choice "=" and the others "~".
+void writeGift(const PortableTest &test, Sink &sink);
 std::string writeGift(const PortableTest &test);
 
 } // namespace checker

@@ -1,6 +1,9 @@
 #include "locate.h"
 
+#include "fixcopy.h"
 #include "utf8path.h"
+
+#include "quiz/loader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +11,26 @@
 namespace checker {
 
 namespace {
+
+// The name as a folding file system compares it.
+std::string folded(std::string_view name)
+{
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.remove_suffix(1);
+    std::string fold;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.substr(i, 3) == "\xE2\x84\xAA") { // KELVIN SIGN
+            fold += 'k';
+            i += 2;
+        } else if (name.substr(i, 2) == "\xC5\xBF") { // LATIN SMALL LETTER LONG S
+            fold += 's';
+            i += 1;
+        } else {
+            fold += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        }
+    }
+    return fold;
+}
 
 // The open dialog's filter, *.tst, matches regardless of case on the desktop it was made for.
 bool isTitleFileName(const std::filesystem::path &file)
@@ -39,6 +62,37 @@ Located locateTitleFile(const std::filesystem::path &given)
     if (names.size() > 1)
         return {Located::Problem::SeveralTitleFiles, {}, names};
     return {Located::Problem::None, given / pathFromUtf8(names.front()), {}};
+}
+
+std::filesystem::path withoutTrailingSlash(std::filesystem::path path)
+{
+    while (!path.has_filename() && path.has_relative_path())
+        path = path.parent_path();
+    return path;
+}
+
+bool sameFileName(std::string_view a, std::string_view b)
+{
+    return folded(a) == folded(b);
+}
+
+const FolderFile *sameNameTwice(const std::vector<FolderFile> &files)
+{
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        for (auto other = files.begin(); other != file; ++other) {
+            if (sameFileName(file->name, other->name))
+                return &*file;
+        }
+    }
+    return nullptr;
+}
+
+bool opensWithTest(std::string_view name)
+{
+    // A name that ends in ".tst" as a folding file system reads it (".TST", "a.tst.") is one more
+    // title file there.
+    return folded(name).ends_with(".tst") || sameFileName(name, quiz::KeyFile) || sameFileName(name, quiz::QuestionFile) ||
+           sameFileName(name, quiz::AnswerFile);
 }
 
 } // namespace checker

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace checker {
@@ -17,5 +18,17 @@ struct Located {
 };
 
 Located locateTitleFile(const std::filesystem::path &given);
+
+// The folder a path names, without the separators at its end.
+std::filesystem::path withoutTrailingSlash(std::filesystem::path path);
+
+// Whether two names name one file where a file system folds case (FAT, NTFS, a case-folding
+// ext4 folder): ASCII letters, the two signs that fold to them, and Windows' trailing dots
+// and blanks.
+bool sameFileName(std::string_view a, std::string_view b);
+
+// Whether a file of that name in a test's folder changes how the test opens: another title
+// file, or one of the data files.
+bool opensWithTest(std::string_view name);
 
 } // namespace checker

@@ -431,6 +431,19 @@ std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path 
         return "не вдалося записати " + because() + "; нічого з копії не залишено";
     case Refusal::CannotFinish:
         return "не вдалося поставити готову копію на місце " + because() + "; нічого з копії не залишено";
+    case Refusal::NamesAFolder:
+        return folder + " закінчується на «/», тобто це назва теки, а потрібна назва нового файлу (без «/» у кінці)";
+    case Refusal::IsAFolder:
+        return folder + " — це тека, а потрібна назва нового файлу";
+    case Refusal::SameNameTwice:
+        return "файл назви тесту зветься так само, як файл даних " + quoted(shownName(outcome.path)) +
+               ": у копії двох файлів з однією назвою не буде; дайте файлу назви назву з розширенням .tst";
+    case Refusal::ChangesTest:
+        return folder + " лежить у теці самого тесту, а файл " + quoted(shownName(outcome.path)) +
+               " там змінив би, як програма відкриває тест (другий файл .tst або файл даних kod.txt, vop.txt чи "
+               "otv.txt); виберіть іншу теку або назву";
+    case Refusal::Interrupted:
+        return "запис перервано сигналом; нічого з копії не залишено";
     case Refusal::None:
         break;
     }
@@ -513,6 +526,11 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
 std::string fileUnreadable(const std::filesystem::path &file, const std::string &readError)
 {
     return quoted(shownPath(file)) + ": файл не вдалося прочитати (" + quoted(readError) + ")";
+}
+
+std::string folderNotAiken(const std::filesystem::path &folder)
+{
+    return quoted(shownPath(folder)) + " — це тека, а не файл; укажіть сам файл Aiken (.txt)";
 }
 
 std::string importDone(const ImportOutcome &outcome, const std::filesystem::path &file)
@@ -620,6 +638,12 @@ std::string notLocated(const Located &located, const std::filesystem::path &give
         break;
     }
     return {};
+}
+
+std::string workingFolderGone(const std::filesystem::path &relative)
+{
+    return quoted(shownPath(relative)) + ": теки, з якої запущено команду, вже немає, тож шлях без неї нікуди не веде; "
+                                        "укажіть повний шлях";
 }
 
 std::string unexpectedFailure(const std::string &what)

@@ -59,6 +59,7 @@ std::string questionsCounted(std::int32_t n); // "1 питання", "5 пита
 
 std::string aikenProblem(const std::string &file, const AikenProblem &problem);
 std::string fileUnreadable(const std::filesystem::path &file, const std::string &readError);
+std::string folderNotAiken(const std::filesystem::path &folder);
 std::string importDone(const ImportOutcome &outcome, const std::filesystem::path &file);
 
 std::string formatName(ExportFormat format);
@@ -69,6 +70,7 @@ std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::p
 std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile);
 
 std::string notLocated(const Located &located, const std::filesystem::path &given);
+std::string workingFolderGone(const std::filesystem::path &relative);
 std::string unexpectedFailure(const std::string &what);
 std::string checkOutOfMemory(const std::string &file); // the checker's own reading ran out
 

@@ -6,7 +6,7 @@
 
 namespace checker {
 
-std::string questionName(const PortableQuestion &question)
+std::string questionName(const PortableQuestion &question, bool cp1251)
 {
     constexpr std::size_t Longest = 60; // characters of the text
     char number[16];
@@ -14,11 +14,11 @@ std::string questionName(const PortableQuestion &question)
     std::string name = number;
     std::string_view rest = question.text;
     for (std::size_t taken = 0; !rest.empty() && taken < Longest; ++taken) {
-        const auto length = quiz::decodeUtf8(rest).length;
+        const auto length = cp1251 ? 1 : quiz::decodeUtf8(rest).length;
         name += rest.substr(0, length);
         rest.remove_prefix(length);
     }
-    return rest.empty() ? name : name + "…";
+    return rest.empty() ? name : name + (cp1251 ? "\x85" : "…");
 }
 
 std::string categoryPath(const std::string &title)

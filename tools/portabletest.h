@@ -21,6 +21,9 @@ struct PortableQuestion {
 struct PortableTest {
     std::string title;
     std::vector<PortableQuestion> questions;
+    // The texts are the test's own Windows-1251 bytes, recoded to UTF-8 as they are written (an
+    // export): a long question is then held once more as it is, not in UTF-8 at twice its size.
+    bool cp1251 = false;
 };
 
 } // namespace checker
@@ -29,7 +32,7 @@ namespace checker {
 
 // A question's name in a platform's question bank: its number, so the bank lists them in the
 // test's order, and the start of its text.
-std::string questionName(const PortableQuestion &question);
+std::string questionName(const PortableQuestion &question, bool cp1251 = false);
 
 // The category the questions go to: the title under the course's top category. A "/" in the
 // title would start a subcategory, and is written doubled.

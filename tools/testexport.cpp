@@ -8,6 +8,7 @@
 #include "moodlexml.h"
 
 #include "quiz/cp1251.h"
+#include "quiz/loader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +46,7 @@ std::optional<std::string> controlCharacter(std::string_view text)
 // The title is a category name only: a control character in it becomes a blank.
 std::string titleOf(const quiz::LoadReport &load)
 {
-    auto title = quiz::cp1251ToUtf8(shownCaption(load.title));
+    auto title = shownCaption(load.title);
     std::replace_if(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
     return title;
 }
@@ -55,6 +56,7 @@ std::string titleOf(const quiz::LoadReport &load)
 Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, ExportFormat format)
 {
     Portable portable;
+    portable.test.cp1251 = true;
     portable.test.title = titleOf(load);
     for (std::int32_t n = 1; n <= bank.QuestionCount; ++n) {
         const auto before = portable.leftOut.size();
@@ -63,7 +65,7 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
         };
         PortableQuestion question;
         question.number = n;
-        question.text = quiz::cp1251ToUtf8(bank.Questions[n]);
+        question.text = bank.Questions[n];
         if (const auto code = controlCharacter(bank.Questions[n]))
             leaveOut(LeftOut::Kind::ControlCharacter, 0, *code);
         else if (withoutBlanks(bank.Questions[n]).empty())
@@ -76,7 +78,7 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
                 leaveOut(LeftOut::Kind::ControlCharacter, j, *code);
             else if (shown.find_first_not_of(" \t") == std::string::npos)
                 leaveOut(LeftOut::Kind::EmptyChoice, j);
-            question.choices[j - 1] = quiz::cp1251ToUtf8(shown);
+            question.choices[j - 1] = shown;
         }
         const auto key = bank.Keys[n];
         if (key < 1 || key > quiz::ChoicesPerQuestion)
@@ -88,17 +90,44 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
     return portable;
 }
 
-std::string exported(const PortableTest &test, ExportFormat format)
+namespace {
+
+// Windows-1251 text put on as UTF-8, a piece at a time.
+class Utf8Recoding final : public Sink {
+public:
+    explicit Utf8Recoding(Sink &out) : out_(out) {}
+    void put(std::string_view text) override
+    {
+        constexpr std::size_t Piece = std::size_t{1} << 15;
+        for (std::size_t at = 0; at < text.size(); at += Piece)
+            out_ << quiz::cp1251ToUtf8(text.substr(at, Piece));
+    }
+
+private:
+    Sink &out_;
+};
+
+void writeAs(const PortableTest &test, ExportFormat format, Sink &sink)
 {
     switch (format) {
     case ExportFormat::Aiken:
-        return writeAiken(test);
+        return writeAiken(test, sink);
     case ExportFormat::Gift:
-        return writeGift(test);
+        return writeGift(test, sink);
     case ExportFormat::MoodleXml:
-        return writeMoodleXml(test);
+        return writeMoodleXml(test, sink);
     }
-    return {};
+}
+
+} // namespace
+
+void exported(const PortableTest &test, ExportFormat format, Sink &sink)
+{
+    // The formats' own marks and escapes are ASCII, which Windows-1251 writes as UTF-8 does.
+    if (!test.cp1251)
+        return writeAs(test, format, sink);
+    Utf8Recoding utf8(sink);
+    writeAs(test, format, utf8);
 }
 
 int exitStatusOf(const ExportOutcome &outcome)
@@ -141,7 +170,11 @@ ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat fo
         outcome.refusal = Refusal::NothingLeft;
         return outcome;
     }
-    outcome.written = writeNewFile(exported(portable.test, format), outFile);
+    // The export holds the key: it is readable by no one the test's files are not readable by.
+    const auto folder = check.titleFile.parent_path();
+    const Origin origin{folder,
+                        {check.titleFile, folder / quiz::KeyFile, folder / quiz::QuestionFile, folder / quiz::AnswerFile}};
+    outcome.written = writeNewFile([&](Sink &sink) { exported(portable.test, format, sink); }, outFile, origin);
     if (outcome.written.refusal != CopyOutcome::Refusal::None)
         outcome.refusal = Refusal::NotWritten;
     return outcome;

@@ -38,10 +38,11 @@ struct Portable {
     std::vector<LeftOut> leftOut;
 };
 
-// The loaded test as the pupil sees it: texts in UTF-8, the choices' "&" marks as shown.
+// The loaded test as the pupil sees it, the choices' "&" marks as shown; its texts stay the
+// test's Windows-1251 bytes (cp1251), recoded to UTF-8 as exported writes them.
 Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, ExportFormat format);
 
-std::string exported(const PortableTest &test, ExportFormat format);
+void exported(const PortableTest &test, ExportFormat format, Sink &sink);
 
 struct ExportOutcome {
     enum class Refusal {
@@ -65,7 +66,8 @@ struct ExportOutcome {
 // test, 3 when nothing was written.
 int exitStatusOf(const ExportOutcome &outcome);
 
-// Loads the test with the program's loader and writes it to outFile, which must not exist.
+// Loads the test with the program's loader and writes it to outFile, which must not exist, nor
+// be a file of the test's own folder that the test would then open.
 ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat format,
                          const std::filesystem::path &outFile);
 

@@ -62,6 +62,14 @@ const CallRow CallRows[] = {
      "Кількість питань: 2", ""},
     {"FixBeforePath", [](const ScratchFolder &s) { return Args{"--fix", in(s, "copy"), in(s, "test")}; },
      checker::Clean, "Виправлена копія", ""},
+    {"FixTitleFileNamedAsKeyFile",
+     [](const ScratchFolder &s) {
+         s.write("keytitle/kod.txt", "3\r\n1\r\n");
+         s.write("keytitle/vop.txt", "Q1\r\nQ2\r\n");
+         s.write("keytitle/otv.txt", std::string(10, 'A'));
+         return Args{in(s, "keytitle/kod.txt"), "--fix", in(s, "copy")};
+     },
+     checker::NotDone, "", "файл назви тесту зветься так само, як файл даних «kod.txt»"},
     {"Warnings",
      [](const ScratchFolder &s) {
          s.write("test/kod.txt", "3\r\n9\r\n");

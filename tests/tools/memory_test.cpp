@@ -128,4 +128,61 @@ TEST_P(CheckerOutOfMemory, NamesTheFileWithStatus2)
 INSTANTIATE_TEST_SUITE_P(Rows, CheckerOutOfMemory, ::testing::ValuesIn(MemberRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
+struct ExportRow {
+    const char *name;
+    const char *format;
+    const char *letter; // what the question is made of
+};
+
+const ExportRow ExportRows[] = {
+    {"Aiken", "aiken", "Q"},
+    {"Gift", "gift", "Q"},
+    {"MoodleXml", "moodle-xml", "Q"},
+    {"GiftCyrillic", "gift", "\xCF"}, // "П": two bytes in UTF-8
+};
+
+void PrintTo(const ExportRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ExportMemory : public ::testing::TestWithParam<ExportRow> {};
+
+// The export built its whole text, and each escaped text, as strings beside the loaded test: a
+// 300 MB question took 2.15 GB. Streamed to the file, and recoded as it goes, it costs no more
+// than the check before it.
+TEST_P(ExportMemory, LongQuestionCostsLittleMoreThanTheLoad)
+{
+    if (testsupport::AddressSanitized)
+        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(Members{});
+    constexpr std::size_t Size = 128 * MiB;
+    const auto questions = titleFile.parent_path() / "vop.txt";
+    fill(questions, GetParam().letter, Size);
+    std::FILE *rest = std::fopen(questions.c_str(), "ab");
+    ASSERT_NE(rest, nullptr);
+    std::fputs(("\r\n" + testsupport::crlfLines(testsupport::Question, 1)).c_str(), rest);
+    ASSERT_EQ(std::fclose(rest), 0);
+
+    const auto run = testsupport::inChild([&](std::string &said) {
+        if (!testsupport::limitAddressSpace(4 * Size))
+            return 100;
+        const long before = testsupport::peakResidentKiB();
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = checker::runChecker(
+            {"--export", GetParam().format, checker::utf8Of(titleFile), checker::utf8Of(scratch.path() / "out")}, out, err);
+        said = std::to_string(testsupport::peakResidentKiB() - before) + " " + err.str();
+        return status;
+    });
+    EXPECT_EQ(run.status, checker::Clean) << run.said;
+    // The checker reads the file once more beside the loaded test: twice its size, then the export.
+    EXPECT_LE(static_cast<std::size_t>(std::stol(run.said)) * 1024, 5 * Size / 2) << run.said;
+    EXPECT_GT(std::filesystem::file_size(scratch.path() / "out"), Size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExportMemory, ::testing::ValuesIn(ExportRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 } // namespace

@@ -292,6 +292,7 @@ struct ExportRefusalRow {
     bool outFileExists;
     int status;
     const char *says;
+    const char *outFile = "out.xml"; // in the scratch folder, beside the test's folder "test"
 };
 
 Members utf8Questions()
@@ -316,6 +317,14 @@ const ExportRefusalRow ExportRefusalRows[] = {
      "текст у кодуванні UTF-8 (vop.txt)"},
     {"Utf16", [] { Members m; m.otv = testsupport::utf16Bytes(u"A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\nI\r\nJ\r\n"); return m; }(),
      false, checker::NotDone, "текст у кодуванні UTF-16 (otv.txt)"},
+    // The test's folder would then hold two title files, or an export in place of its data.
+    {"SecondTitleFileInTestFolder", Members{}, false, checker::NotDone, "лежить у теці самого тесту, а файл «moodle.tst»",
+     "test/moodle.tst"},
+    {"DataFileNameInOtherCase", Members{}, false, checker::NotDone, "лежить у теці самого тесту, а файл «VOP.TXT»",
+     "test/sub/../VOP.TXT"},
+    {"TrailingSlash", Members{}, false, checker::NotDone,
+     "закінчується на «/», тобто це назва теки, а потрібна назва нового файлу", "new/"},
+    {"ExistingFolder", Members{}, false, checker::NotDone, "— це тека, а потрібна назва нового файлу", "test"},
 };
 
 void PrintTo(const ExportRefusalRow &row, std::ostream *out)
@@ -330,7 +339,7 @@ TEST_P(ExportRefused, WritesNothing)
     const auto &row = GetParam();
     const ScratchFolder scratch;
     const auto titleFile = scratch.writeTest(row.members);
-    const auto outFile = scratch.path() / "out.xml";
+    const auto outFile = scratch.path() / row.outFile;
     if (row.outFileExists)
         scratch.write("out.xml", "mine");
     std::string err;
@@ -342,6 +351,7 @@ TEST_P(ExportRefused, WritesNothing)
     if (row.outFileExists) {
         EXPECT_EQ(fileBytes(outFile), "mine");
     }
+    EXPECT_EQ(entriesOf(titleFile.parent_path()), (std::set<std::string>{"test.tst", "kod.txt", "vop.txt", "otv.txt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExportRefused, ::testing::ValuesIn(ExportRefusalRows),
@@ -378,14 +388,37 @@ TEST_P(TransferUsage, IsABadCall)
 INSTANTIATE_TEST_SUITE_P(Rows, TransferUsage, ::testing::ValuesIn(UsageRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
-TEST(TransferUsage, MissingAikenFileIsABadCall)
+struct AikenFileRow {
+    const char *name;
+    bool folder; // a folder of that name is there; else nothing is
+    const char *says;
+};
+
+const AikenFileRow AikenFileRows[] = {
+    {"Missing", false, "Не знайдено"},
+    {"Folder", true, "— це тека, а не файл; укажіть сам файл Aiken"},
+};
+
+void PrintTo(const AikenFileRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class AikenFileNotThere : public ::testing::TestWithParam<AikenFileRow> {};
+
+TEST_P(AikenFileNotThere, IsABadCallThatSaysWhy)
 {
     const ScratchFolder scratch;
+    if (GetParam().folder)
+        fs::create_directory(scratch.path() / "none.txt");
     std::string err;
     EXPECT_EQ(run({"--import-aiken", checker::utf8Of(scratch.path() / "none.txt"), checker::utf8Of(scratch.path() / "new")},
                   nullptr, &err),
               checker::BadUsage);
-    EXPECT_NE(err.find("Не знайдено"), std::string::npos) << err;
+    EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, AikenFileNotThere, ::testing::ValuesIn(AikenFileRows),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
