@@ -50,6 +50,10 @@ wine_settle() {
 wine_up() { wineserver -p </dev/null >/dev/null 2>&1; }
 wine_down() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
 end_own_processes() { wine_down; }
+# Every Wine command here but the program's own run ends within a limit: a prefix is made in
+# under a minute even on a loaded machine.
+wine() { limited 150 wine "$@"; }
+wineserver() { limited 60 wineserver "$@"; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 step "making the Wine prefix"
