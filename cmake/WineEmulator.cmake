@@ -39,3 +39,4 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 
 # scripts/windows runs this beside the tests under Wine (see the source for why).
 add_executable(kvartol-wine-desktop-keeper WIN32 ${CMAKE_CURRENT_LIST_DIR}/wine_desktop_keeper.cpp)
+target_link_libraries(kvartol-wine-desktop-keeper PRIVATE shell32)

@@ -58,7 +58,7 @@ stop_program() {
 
 # A private session bus listening on socket $2, marked as case $1.
 start_bus() {
-  env "$mark=$scratch/$1/bus" dbus-daemon --session --nofork --address="unix:path=$2" \
+  env "$mark=$scratch/$1/bus" "${as_service[@]}" dbus-daemon --session --nofork --address="unix:path=$2" \
     >"$scratch/$1-bus.log" 2>&1 &
   pids+=("$!")
   within 20 test -S "$2" || fail "$1: the test's session bus did not start"

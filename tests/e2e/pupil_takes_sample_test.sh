@@ -32,9 +32,9 @@ else
   done
   sed -i '2s/.*/ & /' "$spoilt/kod.txt"
   echo >>"$spoilt/kod.txt"
-  "$checker" "$spoilt" >"$scratch/check-spoilt.log" 2>&1 && fail "kvartol-check found nothing wrong in the spoilt copy"
+  limited "$tool_seconds" "$checker" "$spoilt" >"$scratch/check-spoilt.log" 2>&1 && fail "kvartol-check found nothing wrong in the spoilt copy"
   fix_status=0
-  "$checker" --fix "$copy" "$spoilt" >"$scratch/fix.log" 2>&1 || fix_status=$?
+  limited "$tool_seconds" "$checker" --fix "$copy" "$spoilt" >"$scratch/fix.log" 2>&1 || fix_status=$?
   [ "$fix_status" -eq 0 ] || fail "kvartol-check --fix ended with status $fix_status"
   diff -r "$sample" "$copy" >&2 || fail "the mended copy differs from the sample"
   lock_copy

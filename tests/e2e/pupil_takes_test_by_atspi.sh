@@ -28,6 +28,7 @@ mkdir -p "$desktop/home" "$desktop/bus"
 mkdir -m 700 "$desktop/runtime"
 # A command, not a function: started in the background, $! must be the service itself.
 as_desktop=(env HOME="$desktop/home" XDG_RUNTIME_DIR="$desktop/runtime" GSETTINGS_BACKEND=memory)
+client_seconds=90
 
 # A session bus that activates nothing: every service on it is started here, and ended here.
 cat >"$desktop/session.conf" <<EOF
@@ -44,7 +45,7 @@ cat >"$desktop/session.conf" <<EOF
   </policy>
 </busconfig>
 EOF
-"${as_desktop[@]}" dbus-daemon --config-file="$desktop/session.conf" --nofork --print-address=3 \
+"${as_desktop[@]}" "${as_service[@]}" dbus-daemon --config-file="$desktop/session.conf" --nofork --print-address=3 \
   3>"$desktop/address" >"$scratch/session-bus.log" 2>&1 &
 pids+=("$!")
 within 30 grep -q '^unix:' "$desktop/address" || fail "the session bus gave no address"
@@ -53,7 +54,7 @@ export DBUS_SESSION_BUS_ADDRESS
 
 # The launcher owns org.a11y.Bus on the session bus and starts the accessibility bus as its
 # child; --screen-reader=1 is what a screen reader sets as it starts.
-"${as_desktop[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately --screen-reader=1 \
+"${as_desktop[@]}" "${as_service[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately --screen-reader=1 \
   >"$scratch/launcher.log" 2>&1 &
 pids+=("$!")
 a11y_address() {
@@ -67,7 +68,7 @@ pids+=("$(a11y_call org.freedesktop.DBus.GetConnectionUnixProcessID string:org.f
   awk '{ print $2 }')")
 
 # Started here rather than by activation on the accessibility bus, so that it is ours to end.
-"${as_desktop[@]}" /usr/libexec/at-spi2-registryd >"$scratch/registryd.log" 2>&1 &
+"${as_desktop[@]}" "${as_service[@]}" /usr/libexec/at-spi2-registryd >"$scratch/registryd.log" 2>&1 &
 pids+=("$!")
 registry_up() {
   a11y_call org.freedesktop.DBus.NameHasOwner string:org.a11y.atspi.Registry 2>/dev/null | grep -q true
@@ -86,12 +87,13 @@ pids+=("$program_pid")
 
 # The client is a tool of the desktop's, with the desktop's home. In the background, so that a
 # signal to this script is taken at once.
-"${as_desktop[@]}" /usr/bin/python3 "$client" "$program_pid" "$title_file" 3 >"$scratch/client.log" 2>&1 &
+"${as_desktop[@]}" timeout -k 5 "$client_seconds" /usr/bin/python3 "$client" "$program_pid" "$title_file" 3 >"$scratch/client.log" 2>&1 &
 client_pid=$!
 pids+=("$client_pid")
 client_status=0
 wait "$client_pid" || client_status=$?
 forget "$client_pid"
+[ "$client_status" -ne 124 ] || fail "the accessibility client did not finish within $client_seconds seconds"
 [ "$client_status" -eq 0 ] || fail "the accessibility client failed"
 cat "$scratch/client.log"
 expect_exit_0 60 "after the results window's exit button"

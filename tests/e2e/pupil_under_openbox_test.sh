@@ -442,7 +442,7 @@ finished | TERM | HUP | INT) start_display -screen 0 1280x1024x24 ;;
 monitors)
   [ -n "$splitter" ] || fail "the monitors run needs SPLIT_MONITORS"
   start_display -screen 0 1824x768x24
-  "$splitter" 1024x768+0+0 800x600+1024+0 >"$scratch/split.log" 2>&1 || fail "could not split the screen into monitors"
+  limited "$tool_seconds" "$splitter" 1024x768+0+0 800x600+1024+0 >"$scratch/split.log" 2>&1 || fail "could not split the screen into monitors"
   ;;
 *) fail "unknown mode $mode" ;;
 esac

@@ -28,9 +28,6 @@ given=$(realpath "$1")
 sample=$(realpath "$2")
 
 start_display -screen 0 1280x1024x24
-# A Ukrainian group in the keymap: xdotool then types Cyrillic with keys that are there when
-# Wine reads the keymap, instead of remapping spare ones under it, which Wine would miss.
-setxkbmap -layout us,ua || fail "setxkbmap could not load a Ukrainian keymap"
 
 # --- Wine: a prefix of this run's own --------------------------------------------------------
 
@@ -51,7 +48,18 @@ wine_settle() {
 wine_up() { wineserver -p </dev/null >/dev/null 2>&1; }
 wine_down() { wineserver -k >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
 end_own_processes() { wine_down; }
+# Every Wine command here but the program's own run ends within a limit: a prefix is made in
+# under a minute even on a loaded machine.
+wine() { limited 150 wine "$@"; }
+wineserver() { limited 60 wineserver "$@"; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The path's letters beyond ASCII on spare keys of the keymap's one group, before Wine starts
+# and reads the keymap: xdotool then types each with one key press. With the letters in a second
+# group xdotool switches groups around each key, and Wine takes the group in force when it gets
+# to the key, not the one it was pressed in: on a loaded machine some came through as Latin.
+limited "$tool_seconds" /usr/bin/python3 "$e2e_dir/spare_keys.py" "$(windows_path "$scratch/$folder")\\$(ls "$sample")" ||
+  fail "could not put the path's letters on the keyboard"
 
 step "making the Wine prefix"
 mkdir "$WINEPREFIX"

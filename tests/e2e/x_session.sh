@@ -14,6 +14,39 @@ mkdir -m 700 "$scratch/runtime"
 
 pids=() # processes this script started and has not yet reaped
 
+# --- Time limits ---------------------------------------------------------------------------
+# Nothing may hold a run until ctest's own limit, which says nothing of the cause: every X client
+# and tool called here ends within tool_seconds, the services started in the background within
+# service_seconds (past any run: they are ended when it is), each killed 5 seconds after a
+# limit's end if it does not stop.
+tool_seconds=${E2E_TOOL_SECONDS:-30}
+service_seconds=${E2E_SERVICE_SECONDS:-600}
+limited() {
+  local seconds=$1
+  shift
+  timeout -k 5 "$seconds" "$@"
+}
+# A command, not a function: started in the background, $! must be the limit's own process,
+# which passes a signal on to the service.
+as_service=(timeout -k 5 "$service_seconds")
+for tool in xdotool wmctrl xdpyinfo setxkbmap convert compare dbus-send; do
+  eval "$tool() { limited \"\$tool_seconds\" $tool \"\$@\"; }"
+done
+
+# xwininfo, xprop and import pick a window by a click when given none, and import does so too
+# when its window is gone: the click never comes, and import's pointer grab keeps xdotool's
+# clicks from every window. So they run only on a window id checked just before.
+is_window_id() { [[ $1 =~ ^(0x[0-9a-fA-F]+|[1-9][0-9]*)$ && ! $1 =~ ^0x0+$ ]]; }
+window_exists() { is_window_id "$1" && xwininfo -id "$1" >/dev/null 2>&1; }
+xwininfo() {
+  [ "$1" = -root ] || { [ "$1" = -id ] && is_window_id "$2"; } || { echo "xwininfo: no window id in: $*" >&2; return 1; }
+  limited "$tool_seconds" xwininfo "$@"
+}
+xprop() {
+  [ "$1" = -root ] || { [ "$1" = -id ] && window_exists "$2"; } || { echo "xprop: no such window: ${2:-none}" >&2; return 1; }
+  limited "$tool_seconds" xprop "$@"
+}
+
 forget() {
   local kept=() pid
   for pid in "${pids[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
@@ -44,7 +77,11 @@ cleanup() {
   # A script that starts processes of its own kinds ends them here.
   if declare -F end_own_processes >/dev/null; then end_own_processes; fi
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    # One that does not end when asked is killed, with what a time limit of it runs.
+    within 10 ended "${pids[i]}" || kill -KILL -- "-${pids[i]}" "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
   for pid in $(bus_strays); do kill "$pid" 2>/dev/null || true; done
   if [ -n "${E2E_KEEP_SCRATCH:-}" ]; then
     echo "scratch folder kept: $scratch"
@@ -96,7 +133,7 @@ has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # Starts Xvfb with the given screen options; -displayfd lets the server pick a free display, so
 # several tests may run at once.
 start_display() {
-  Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+  "${as_service[@]}" Xvfb -displayfd 3 "$@" -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
   pids+=("$!")
   within 30 grep -q '^[0-9]' "$scratch/display" || fail "Xvfb gave no display number"
   DISPLAY=":$(head -n 1 "$scratch/display")"
@@ -119,7 +156,7 @@ start_openbox() {
   local wm=$scratch/openbox
   mkdir -p "$wm/home" "$wm/config" "$wm/cache" "$wm/data" "$wm/dirs"
   HOME=$wm/home XDG_CONFIG_HOME=$wm/config XDG_CACHE_HOME=$wm/cache XDG_DATA_HOME=$wm/data \
-    XDG_CONFIG_DIRS=$wm/dirs openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" \
+    XDG_CONFIG_DIRS=$wm/dirs "${as_service[@]}" openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" \
     >"$scratch/openbox.log" 2>&1 &
   pids+=("$!")
   window_manager=openbox
@@ -140,7 +177,7 @@ window_of() {
   echo "$id"
 }
 
-mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+mapped() { [ "$1" = root ] || xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # "left top width height" of a window's client area on the screen.
 geometry_of() {
@@ -163,7 +200,11 @@ frame_geometry_of() {
   echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
 
-shoot() { import -silent -window "$1" "$2"; }
+# Window $1 ("root": the whole screen) into image $2; fails unless the window is on screen.
+shoot() {
+  mapped "$1" || { echo "shoot: window ${1:-none} is not on screen" >&2; return 1; }
+  limited 15 import -silent -window "$1" "$2"
+}
 
 # The colour "#RRGGBB" of pixel ($2, $3) of image $1.
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 2p | grep -o '#[0-9A-F]\{6\}'; }
@@ -284,7 +325,7 @@ start_program() {
   xdotool type --delay 20 "${dialog_path:-$title_file}"
   sleep 0.3
   # The whole screen: the name completer's list is a window of its own.
-  import -silent -window root "$shots/1-path-typed.png"
+  shoot root "$shots/1-path-typed.png"
   xdotool key Return
 
   main=$(window_of "$program_pid" '^KVARTOL$' 30) || fail "the main window did not appear"

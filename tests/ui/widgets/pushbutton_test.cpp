@@ -12,6 +12,12 @@
 
 namespace {
 
+// A button clicked by its mnemonic or a reader's press emits clicked() from a timer, which a
+// loaded machine under Wine can hold back for seconds: the wait for a click that must come is
+// long, the one for a click that must not come only as long as Qt's own.
+constexpr int clickComes = 15000;
+constexpr int noClick = 1000;
+
 // The same caption, look and state on our button and on Qt's own.
 template <typename Button>
 std::unique_ptr<Button> makeButton(const QString &caption, QWidget *window)
@@ -179,7 +185,7 @@ void PushButtonTest::readAsQtReadsIt()
     // Pressed by the screen reader as by the mouse.
     QSignalSpy clicks(ours.get(), &QAbstractButton::clicked);
     ourActions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }, 1000), enabled);
+    QCOMPARE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }, enabled ? clickComes : noClick), enabled);
 }
 
 void PushButtonTest::mnemonicPressesTheButton_data()
@@ -205,7 +211,7 @@ void PushButtonTest::mnemonicPressesTheButton()
     button->show();
     QSignalSpy clicks(button.get(), &QAbstractButton::clicked);
     QTest::keyClick(&window, Qt::Key_Y, Qt::AltModifier);
-    QCOMPARE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }, pressed ? 2000 : 100), pressed);
+    QCOMPARE(QTest::qWaitFor([&] { return !clicks.isEmpty(); }, pressed ? clickComes : noClick), pressed);
 }
 
 void PushButtonTest::hugeCaptionShowsItsMiddle()

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# scripts/install-deps while another package manager holds apt's locks: it waits for them, and
+# when one stays held past its limit it names the lock and its holder and fails, running no
+# apt-get that would fail on it. apt-get, apt-config, dpkg-query and sudo are stand-ins on the
+# path: nothing is installed and apt's own locks are never touched.
+#
+# Usage: install_deps_test.sh INSTALL_DEPS
+set -euo pipefail
+
+script=$(realpath "$1")
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvartol-install-deps.XXXXXX")
+holders=()
+end_holders() {
+  local pid
+  for pid in "${holders[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  holders=()
+}
+trap 'end_holders; rm -rf "$scratch"' EXIT
+
+fakes=$scratch/bin
+mkdir -p "$fakes" "$scratch/lists" "$scratch/archives"
+: >"$scratch/lists/lock"
+: >"$scratch/archives/lock"
+# Nothing is installed.
+printf '#!/bin/sh\nexit 1\n' >"$fakes/dpkg-query"
+printf '#!/bin/sh\necho "lists=%s/lists/"; echo "archives=%s/archives/"\n' "$scratch" "$scratch" >"$fakes/apt-config"
+printf '#!/bin/sh\nexec "$@"\n' >"$fakes/sudo"
+# A lock as apt takes it (fcntl's, which names its holder), on the file named first.
+posix_lock='import fcntl, sys, time; lock = open(sys.argv[1], "w"); fcntl.lockf(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)'
+# Fails as apt-get does when the lock it takes without waiting is held.
+cat >"$fakes/apt-get" <<FAKE
+#!/bin/sh
+echo "\$*" >>"$scratch/apt-get.log"
+case " \$* " in
+  *" update "*) lock=$scratch/lists/lock ;;
+  *) lock=$scratch/archives/lock ;;
+esac
+python3 -c '$posix_lock' "\$lock" 2>/dev/null || { echo "E: Could not get lock \$lock" >&2; exit 100; }
+FAKE
+chmod +x "$fakes"/*
+
+failures=0
+fail() { echo "FAIL: $name: $*" >&2; failures=$((failures + 1)); }
+
+# name | lock held (lists, archives or none) | for seconds | the script's limit | status |
+# apt-get runs, as "update install"
+cases=(
+  "locks free|none|0|5|0|update install"
+  "update waits for the lists lock|lists|3|30|0|update install"
+  "install waits for the archives lock|archives|3|30|0|update install"
+  "the lists lock held past the limit|lists|60|2|1|"
+  "the archives lock held past the limit|archives|60|2|1|update"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r name lock hold limit want_status want_runs <<<"$row"
+  echo "== $name"
+  rm -f "$scratch/apt-get.log"
+  if [ "$lock" != none ]; then
+    python3 -c "$posix_lock"'; time.sleep(float(sys.argv[2]))' "$scratch/$lock/lock" "$hold" &
+    holders+=("$!")
+    inode=$(stat -c %i "$scratch/$lock/lock")
+    timeout 10 bash -c "until grep -q ':$inode ' /proc/locks; do sleep 0.1; done" ||
+      { fail "the stand-in could not take the $lock lock"; end_holders; continue; }
+  fi
+  status=0
+  PATH=$fakes:$PATH KVARTOL_APT_LOCK_SECONDS=$limit timeout -k 5 60 bash "$script" \
+    >"$scratch/out" 2>"$scratch/err" || status=$?
+  end_holders
+  [ "$status" -eq "$want_status" ] || fail "status $status, expected $want_status; it said: $(cat "$scratch/out" "$scratch/err")"
+  runs=$( (awk '{ print $1 }' "$scratch/apt-get.log" 2>/dev/null || true) | tr '\n' ' ')
+  [ "${runs% }" = "$want_runs" ] || fail "apt-get ran as '${runs% }', expected '$want_runs'"
+  if [ -s "$scratch/apt-get.log" ] && grep -qv -- "-o DPkg::Lock::Timeout=$limit" "$scratch/apt-get.log"; then
+    fail "apt-get ran without waiting for dpkg's lock: $(cat "$scratch/apt-get.log")"
+  fi
+  if [ "$lock" != none ]; then
+    grep -q "Waiting for process [0-9]* (python3) to release $scratch/$lock/lock" "$scratch/out" ||
+      fail "it did not say what it waits for: $(cat "$scratch/out")"
+  fi
+  if [ "$want_status" -ne 0 ]; then
+    grep -q "process [0-9]* (python3), still holds $scratch/$lock/lock after $limit seconds" "$scratch/err" ||
+      fail "the message does not name the lock and its holder: $(cat "$scratch/err")"
+  fi
+done
+((failures == 0)) || exit 1
+echo "PASS: install-deps waits for apt's locks, and names the one held too long"
