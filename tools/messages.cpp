@@ -61,10 +61,14 @@ std::string visibleUtf8(std::string_view utf8)
     return text;
 }
 
-// Test-file bytes, Windows-1251, as visibleUtf8 shows them.
+// Test-file bytes, Windows-1251, as visibleUtf8 shows them; of a long text only what a
+// screen could show, so a title of hundreds of megabytes costs no copy of itself.
 std::string visible(std::string_view bytes)
 {
-    return visibleUtf8(quiz::cp1251ToUtf8(bytes));
+    constexpr std::size_t Longest = 1000; // characters, one byte each in Windows-1251
+    if (bytes.size() <= Longest)
+        return visibleUtf8(quiz::cp1251ToUtf8(bytes));
+    return visibleUtf8(quiz::cp1251ToUtf8(bytes.substr(0, Longest))) + "…";
 }
 
 // A line saved as UTF-8 by its editor reads as the teacher wrote it only when decoded so.

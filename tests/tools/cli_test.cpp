@@ -112,4 +112,22 @@ TEST_P(Call, GivesStatusAndSays)
 INSTANTIATE_TEST_SUITE_P(Rows, Call, ::testing::ValuesIn(CallRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
+// A title of megabytes is told by its start: the report is read on a screen.
+TEST(Report, ShowsTheStartOfAHugeTitle)
+{
+    const ScratchFolder scratch;
+    Members members;
+    std::string title;
+    while (title.size() < 4'000'000)
+        title += "\xD2\xE5\xEC\xE0 "; // "Тема " in Windows-1251
+    members.title = title + "\r\n8 \xEA\xEB\xE0\xF1\r\n";
+    scratch.writeTest(members);
+    std::ostringstream out;
+    std::ostringstream err;
+    checker::runChecker({in(scratch, "test")}, out, err);
+    EXPECT_NE(out.str().find("Назва тесту: «Тема Тема Тема"), std::string::npos) << out.str().substr(0, 200);
+    EXPECT_NE(out.str().find("…»"), std::string::npos);
+    EXPECT_LT(out.str().size(), 20'000U);
+}
+
 } // namespace
