@@ -143,7 +143,7 @@ int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ost
             return fixTest(located.titleFile, line->outPath, out, err);
         case CommandLine::Task::Export: {
             const auto outcome = exportTest(located.titleFile, line->format, line->outPath);
-            printExport(out, err, outcome, line->format, located.titleFile, line->outPath);
+            printExport(out, err, outcome, line->format, line->outPath);
             return exitStatusOf(outcome);
         }
         default:

@@ -272,12 +272,12 @@ std::string finding(const Finding &f)
         return "назва теки " + quoted(shownName(f.text)) + " записана не в UTF-8 (у Windows-1251 це " +
                asWindowsName(f.text) +
                "): вікно вибору файлу програми такої теки не покаже, і тест відкриється, лише якщо запустити "
-               "програму в самій теці й набрати назву файлу .tst. Перейменуйте теку або запишіть копію тесту "
-               "в теку з назвою в UTF-8: kvartol-check --fix НОВА_ТЕКА " + quoted(shownName(f.file));
+               "програму в самій теці й набрати назву файлу .tst. Перейменуйте теку або запишіть виправлену "
+               "копію тесту в теку з назвою в UTF-8";
     case Fault::TitleNameNotUtf8:
         return "назва файлу записана не в UTF-8 (у Windows-1251 це " + asWindowsName(f.text) +
                "): програма не зможе відкрити цей файл. Перейменуйте його на " + asWindowsName(f.text) +
-               " або запишіть копію тесту (kvartol-check --fix НОВА_ТЕКА дасть файлу цю назву)";
+               " або запишіть виправлену копію тесту: у ній файл матиме цю назву";
     }
     return {};
 }
@@ -583,8 +583,7 @@ std::string unreadText(const Finding &f)
                                                   "експортовано";
 }
 
-std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &titleFile,
-                          const std::filesystem::path &outFile)
+std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &outFile)
 {
     using Refusal = ExportOutcome::Refusal;
     switch (outcome.refusal) {
@@ -603,8 +602,8 @@ std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::p
                 encodings += (encodings.empty() ? "" : " і ") + std::string(name) + " (" + names + ")";
         }
         return "текст у кодуванні " + encodings +
-               ": програма покаже його незрозумілими символами. Спершу запишіть виправлену копію "
-               "(kvartol-check --fix НОВА_ТЕКА " + quoted(shownPath(titleFile.parent_path())) + ") і експортуйте її";
+               ": програма покаже його незрозумілими символами. Спершу запишіть виправлену копію тесту "
+               "й експортуйте її";
     }
     case Refusal::NothingLeft:
         return "жодного питання не можна експортувати (причини нижче)";

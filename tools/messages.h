@@ -26,14 +26,15 @@ inline constexpr std::string_view OutOfMemoryAnywhere = "Недостатньо 
 inline constexpr std::string_view Usage =
     "Використання:\n"
     "  kvartol-check ШЛЯХ                  перевірити тест\n"
-    "  kvartol-check ШЛЯХ --fix НОВА_ТЕКА  записати виправлену копію тесту в нову теку\n"
-    "  kvartol-check --import-aiken ФАЙЛ НОВА_ТЕКА [--title НАЗВА] [--caption РЯДОК]\n"
+    "  kvartol-check ШЛЯХ --fix ТЕКА       записати виправлену копію тесту в нову чи порожню теку\n"
+    "  kvartol-check --import-aiken ФАЙЛ ТЕКА [--title НАЗВА] [--caption РЯДОК]\n"
     "                                      зробити тест з файлу Aiken (UTF-8, Windows-1251 чи UTF-16)\n"
     "  kvartol-check --export aiken|gift|moodle-xml ШЛЯХ НОВИЙ_ФАЙЛ\n"
     "                                      записати тест у формат для Moodle\n"
     "ШЛЯХ — файл .tst або тека, у якій він лежить разом з kod.txt, vop.txt і otv.txt.\n"
     "НАЗВА — перший рядок файлу назви (без неї — назва файлу Aiken без розширення);\n"
-    "РЯДОК — другий (без нього — кількість питань). НОВА_ТЕКА й НОВИЙ_ФАЙЛ не мають існувати.\n"
+    "РЯДОК — другий (без нього — кількість питань). ТЕКА має бути нова чи порожня,\n"
+    "НОВИЙ_ФАЙЛ не має існувати.\n"
     "Коди виходу: 0 — тест готовий (експорт: усе записано); 1 — лише попередження\n"
     "(експорт: частину питань не записано); 2 — програма не завантажить тест;\n"
     "3 — копію, тест чи файл не записано; 64 — неправильний виклик.\n";
@@ -65,8 +66,7 @@ std::string importDone(const ImportOutcome &outcome, const std::filesystem::path
 std::string formatName(ExportFormat format);
 std::string leftOut(const LeftOut &leftOut);
 std::string unreadText(const Finding &finding);
-std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &titleFile,
-                          const std::filesystem::path &outFile);
+std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &outFile);
 std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile);
 
 std::string notLocated(const Located &located, const std::filesystem::path &given);

@@ -121,11 +121,11 @@ void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outc
 }
 
 void printExport(std::ostream &out, std::ostream &err, const ExportOutcome &outcome, ExportFormat format,
-                 const std::filesystem::path &titleFile, const std::filesystem::path &outFile)
+                 const std::filesystem::path &outFile)
 {
     const bool written = outcome.refusal == ExportOutcome::Refusal::None;
     if (!written)
-        err << ExportNotWritten << "\n  " << messages::exportRefused(outcome, titleFile, outFile) << '\n';
+        err << ExportNotWritten << "\n  " << messages::exportRefused(outcome, outFile) << '\n';
     else
         out << messages::exportDone(outcome, format, outFile) << '\n';
     auto &notes = written ? out : err;

@@ -21,6 +21,6 @@ void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outc
                  const std::filesystem::path &file, const std::filesystem::path &outDir);
 
 void printExport(std::ostream &out, std::ostream &err, const ExportOutcome &outcome, ExportFormat format,
-                 const std::filesystem::path &titleFile, const std::filesystem::path &outFile);
+                 const std::filesystem::path &outFile);
 
 } // namespace checker

@@ -79,7 +79,7 @@ TEST_P(Names, NotUtf8IsToldWithAdvice)
     // Shown so the terminal can print it, with what Windows-1251 makes of it and what to do.
     if (!row.faults.empty()) {
         EXPECT_NE(out.str().find("\\xE5\\xF1\\xF2"), std::string::npos) << out.str();
-        EXPECT_NE(out.str().find("kvartol-check --fix НОВА_ТЕКА"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("запишіть виправлену копію тесту"), std::string::npos) << out.str();
     }
     EXPECT_EQ(out.str().find("\xE5\xF1\xF2"), std::string::npos) << "raw bytes printed";
 }

@@ -94,6 +94,19 @@ TEST(ImportAiken, TitleAndCaptionFromOptions)
     EXPECT_EQ(quiz::cp1251ToUtf8(fileBytes(scratch.path() / "new" / "a.tst")), "Фізика && хімія\r\n8 клас\r\n");
 }
 
+// A stick's root, or a folder made for the test beforehand: filled, and kept as it was.
+TEST(ImportAiken, FillsAnEmptyFolder)
+{
+    const ScratchFolder scratch;
+    const auto file = scratch.write("a.txt", Aiken);
+    const auto folder = scratch.path() / "stick";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all);
+    ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(folder)}), checker::Clean);
+    EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"a.tst", "kod.txt", "vop.txt", "otv.txt"}));
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all | fs::perms::group_all);
+}
+
 struct RefusalRow {
     const char *name;
     std::string aiken;
@@ -117,7 +130,7 @@ const RefusalRow RefusalRows[] = {
      "назва тесту «Фізика<LF>хімія» має бути одним рядком, а в ній перехід на новий рядок (LF)"},
     {"CtrlZInCaption", Aiken, {"--caption", "8\x1A клас"}, false,
      "другий рядок тесту «8<Ctrl-Z> клас» має бути одним рядком, а в ньому символ Ctrl-Z (0x1A)"},
-    {"OutDirExistsEmpty", Aiken, {}, true, "уже існує"},
+    {"OutDirNotEmpty", Aiken, {}, true, "уже існує і не порожня"},
     {"TextAfterCtrlZ", Aiken + "\x1A\r\n" + Aiken, {}, false,
      "bad.txt, рядок 16: символ Ctrl-Z (0x1A) закінчує файл, тож не прочитано ще 14 рядків з текстом"},
 };
@@ -135,7 +148,7 @@ TEST_P(ImportRefused, WritesNothingAndSaysWhere)
     const ScratchFolder scratch;
     const auto file = scratch.write("bad.txt", row.aiken);
     if (row.outDirExists)
-        fs::create_directory(scratch.path() / "new");
+        scratch.write("new/notes.txt", "");
     std::vector<std::string> args{"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")};
     args.insert(args.end(), row.options.begin(), row.options.end());
     std::string err;
@@ -145,7 +158,7 @@ TEST_P(ImportRefused, WritesNothingAndSaysWhere)
                                                         : std::set<std::string>{"bad.txt"};
     EXPECT_EQ(entriesOf(scratch.path()), left);
     if (row.outDirExists) {
-        EXPECT_EQ(entriesOf(scratch.path() / "new"), std::set<std::string>{});
+        EXPECT_EQ(entriesOf(scratch.path() / "new"), std::set<std::string>{"notes.txt"});
     }
 }
 
@@ -382,7 +395,7 @@ TEST_P(TransferUsage, IsABadCall)
 {
     std::string err;
     EXPECT_EQ(run(GetParam().args, nullptr, &err), checker::BadUsage);
-    EXPECT_NE(err.find("--import-aiken ФАЙЛ НОВА_ТЕКА"), std::string::npos) << err;
+    EXPECT_NE(err.find("--import-aiken ФАЙЛ ТЕКА"), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TransferUsage, ::testing::ValuesIn(UsageRows),

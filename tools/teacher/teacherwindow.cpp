@@ -321,7 +321,7 @@ void TeacherWindow::exportTest()
         const auto outcome = checker::exportTest(titleFile, kind, target);
         std::ostringstream out;
         std::ostringstream err;
-        checker::printExport(out, err, outcome, kind, titleFile, target);
+        checker::printExport(out, err, outcome, kind, target);
         return WorkResult{fromUtf8(std::move(out).str()), fromUtf8(std::move(err).str()), std::nullopt};
     });
 }
