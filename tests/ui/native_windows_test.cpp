@@ -25,9 +25,12 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <windows.h>
+#include <dlgs.h>
 
 namespace {
 
@@ -106,6 +109,74 @@ QString fitFault(QWidget *control, std::span<const ControlRow> rows)
     return {};
 }
 
+// Types a name into this process's open dialog from another thread, as the pupil would, and
+// presses OK; whatever the dialog shows then (a box of its own) is closed after a few seconds.
+class DialogTypist {
+public:
+    explicit DialogTypist(std::wstring name) : m_thread([this, name] { type(name); }) {}
+    ~DialogTypist() { m_thread.join(); }
+
+private:
+    static HWND dialogOfThisProcess(HWND except = nullptr)
+    {
+        struct Search {
+            HWND found = nullptr;
+            HWND except = nullptr;
+        } search{nullptr, except};
+        ::EnumWindows([](HWND window, LPARAM data) -> BOOL {
+            auto *s = reinterpret_cast<Search *>(data);
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(window, &process);
+            wchar_t kind[16]{};
+            ::GetClassNameW(window, kind, 16);
+            if (process == ::GetCurrentProcessId() && window != s->except && ::IsWindowVisible(window)
+                && std::wstring(kind) == L"#32770") {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    static void type(const std::wstring &name)
+    {
+        using namespace std::chrono_literals;
+        // The dialog is ready once its name box takes the name.
+        HWND dialog = nullptr;
+        bool typed = false;
+        for (int i = 0; i < 300 && !typed; ++i) {
+            std::this_thread::sleep_for(50ms);
+            dialog = dialogOfThisProcess();
+            HWND nameBox = dialog ? ::GetDlgItem(dialog, cmb13) : nullptr;
+            if (dialog && !nameBox)
+                nameBox = ::GetDlgItem(dialog, edt1);
+            if (!nameBox)
+                continue;
+            DWORD_PTR ignored = 0;
+            ::SendMessageTimeoutW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_ABORTIFHUNG,
+                                  5000, &ignored);
+            std::wstring shown(name.size() + 2, L'\0');
+            shown.resize(static_cast<std::size_t>(::GetWindowTextW(nameBox, shown.data(), static_cast<int>(shown.size()))));
+            typed = shown == name;
+        }
+        if (!typed)
+            return;
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 100 && ::IsWindow(dialog) && ::IsWindowVisible(dialog); ++i)
+            std::this_thread::sleep_for(50ms);
+        if (!::IsWindow(dialog) || !::IsWindowVisible(dialog))
+            return;
+        // The dialog refused the name.
+        if (HWND box = dialogOfThisProcess(dialog))
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        std::this_thread::sleep_for(500ms);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+
+    std::thread m_thread;
+};
+
 } // namespace
 
 class NativeWindowsTest : public QObject {
@@ -120,6 +191,8 @@ private slots:
     void framesAreFixedAndStandWhereTheyShould();
     void mainWindowIsNativelyDisabledAtTheEnd();
     void everyCaptionIsDrawnInOneFace();
+    void typedNameFailsAtTheOpen_data();
+    void typedNameFailsAtTheOpen();
 
 private:
     std::unique_ptr<ProgramDriver> driver;
@@ -239,6 +312,32 @@ void NativeWindowsTest::everyCaptionIsDrawnInOneFace()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+void NativeWindowsTest::typedNameFailsAtTheOpen_data()
+{
+    QTest::addColumn<QString>("typed"); // below the scratch folder
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a name in a folder that does not exist") << "немає\\тест.tst" << "Invalid filename.";
+    QTest::newRow("a path longer than the dialog takes")
+        << QString(QStringLiteral("довга назва теки\\")).repeated(20) + "тест.tst" << "Invalid filename.";
+}
+
+void NativeWindowsTest::typedNameFailsAtTheOpen()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    // The system's own dialog, the one the pupil sees.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    const auto qtDialogsAgain = qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); });
+    const QString name = QDir::toNativeSeparators(QFileInfo(driver->path("x")).absolutePath()) + u'\\' + typed;
+    {
+        const DialogTypist pupil(name.toStdWString());
+        driver->start(QString());
+    }
+    QCOMPARE(driver->boxes.size(), std::size_t(1));
+    QCOMPARE(driver->boxes.front().text, message);
+    QVERIFY(Form1->isVisible());
 }
 
 QTEST_MAIN(NativeWindowsTest)
