@@ -1,12 +1,19 @@
 #include "windowsframe.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 #include <windows.h>
 
 namespace {
+
+// Only the Windows platform's windows are the system's; the offscreen one's ids are its own.
+bool systemWindows()
+{
+    return QGuiApplication::platformName() == QLatin1String("windows");
+}
 
 HWND handleOf(QWidget *window)
 {
@@ -61,6 +68,8 @@ private:
 
 void setWindowsFrame(QWidget *window, FrameButtons buttons)
 {
+    if (!systemWindows())
+        return;
     Qt::WindowFlags flags = window->windowFlags() | Qt::MSWindowsFixedSizeDialogHint;
     // A dialog with a close box but no system menu flag gets the modal dialog frame, whose
     // title bar has no icon; the system menu is there all the same.
@@ -76,11 +85,15 @@ void setWindowsFrame(QWidget *window, FrameButtons buttons)
 
 void followEnabledNatively(QWidget *window)
 {
+    if (!systemWindows())
+        return;
     new NativeEnabledState(window);
 }
 
 std::optional<QMargins> windowsFrameMargins(QWidget *window)
 {
+    if (!systemWindows())
+        return std::nullopt;
     const HWND handle = handleOf(window);
     RECT frame{};
     RECT client{};
