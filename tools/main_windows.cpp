@@ -1,8 +1,9 @@
 // kvartol-check on Windows: the arguments come as UTF-16 (wmain, linked with -municode) and
-// are handed on as UTF-8, which the console is told to show.
+// are handed on as UTF-8; the report goes out through ConsoleOutput.
 #include "cli.h"
+#include "consoleoutput.h"
 
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,16 @@ std::string utf8(const wchar_t *text)
 
 int wmain(int argc, wchar_t **argv)
 {
-    ::SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(utf8(argv[i]));
-    return checker::runChecker(args, std::cout, std::cerr);
+    checker::ConsoleOutput outBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));
+    checker::ConsoleOutput errBuffer(::GetStdHandle(STD_ERROR_HANDLE));
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    err.setf(std::ios::unitbuf);
+    const int status = checker::runChecker(args, out, err);
+    out.flush();
+    err.flush();
+    return status;
 }

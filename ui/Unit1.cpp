@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "programend.h"
 #include "registrystandin.h"
+#include "systemopendialog.h"
 #include "x11frame.h"
 #include "widgets/bitbutton.h"
 #include "widgets/colours.h"
@@ -272,13 +273,17 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     OpenDialog1->setWindowTitle(QStringLiteral("Завантаження теми тесту"));
-    const bool chosen = OpenDialog1->exec() == QDialog::Accepted;
-    const QStringList files = OpenDialog1->selectedFiles();
-    if (!chosen || files.isEmpty() || files.first().isEmpty())
+    QString chosenName;
+    if (const std::optional<QString> systemChoice = chooseInSystemDialog(*OpenDialog1)) {
+        chosenName = *systemChoice;
+    } else if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
+        chosenName = OpenDialog1->selectedFiles().first();
+    }
+    if (chosenName.isEmpty())
         throw quiz::Error("Файл теми тесту не вибрано: тест не завантажено");
 
     // The data files lie beside the title file and are read by their bare names.
-    const QFileInfo titleFile(files.first());
+    const QFileInfo titleFile(chosenName);
     const std::string titlePath = enterFolderOf(titleFile);
 
     quiz::LoadReport report;

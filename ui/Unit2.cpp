@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "layout.h"
+#include "windowplacement.h"
 #include "x11frame.h"
 #include "widgets/colours.h"
 #include "widgets/memo.h"
@@ -60,8 +61,8 @@ TForm2::TForm2(QWidget *parent)
     palette.setColor(QPalette::WindowText, clWhite);
     setPalette(palette);
     setFixedSize(clientSize);
-    move(firstPosition); // afterwards it stays wherever the pupil leaves it
     keepFrameButtons(this, FrameButtons::Close);
+    placeFrameAt(this, firstPosition); // afterwards it stays wherever the pupil leaves it
 
     buildControls(this, controlTable);
     builtControl<Memo>(this, "Memo1")->setFocus();

@@ -6,6 +6,7 @@
 #include "errorbox.h"
 #include "programend.h"
 #include "windowplacement.h"
+#include "windowsframe.h"
 #include "windowfocus.h"
 
 #include "quiz/apptitle.h"
@@ -62,6 +63,8 @@ void createWindows()
     makeOtherWindows();
     centreOnDesktop(Form1);
     Form1->show();
+    // Disabled after the last answer, the main window takes no click and no title-bar button.
+    followEnabledNatively(Form1);
     wireWindows(Form1, Form2, Form3);
     // The window manager keeps the mark above the main window, even when that is clicked.
     Form3->winId();

@@ -1,5 +1,6 @@
 #include "windowplacement.h"
 
+#include "windowsframe.h"
 #include "x11frame.h"
 
 #include "quiz/placement.h"
@@ -52,14 +53,16 @@ void centreOnDesktop(QWidget *window)
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const std::optional<QMargins> frame = frameExtentsBeforeMap(window);
-    const QSize size = window->frameGeometry().size().grownBy(frame.value_or(QMargins()));
+    std::optional<QMargins> frame = frameExtentsBeforeMap(window);
+    if (!frame)
+        frame = windowsFrameMargins(window);
+    const QSize size = frame ? window->size().grownBy(*frame) : window->frameGeometry().size();
     const quiz::Box place = quiz::centredOn(boxOf(screen->virtualGeometry()), size.width(), size.height());
     if (frame) {
         // The native window exists now, so the position is the client area's; the window
         // manager puts the frame around it where it was asked to, and nothing jumps.
         const QPoint client(place.left + frame->left(), place.top + frame->top());
-        window->move(client);
+        window->setGeometry(QRect(client, window->size()));
         new PlaceOnceMapped(window->windowHandle(), client);
     } else {
         window->move(place.left, place.top);
@@ -80,4 +83,12 @@ void bringToMonitorOf(QWidget *window, const QWidget *other)
         return;
     const quiz::Box moved = quiz::movedToMonitor(box, monitors[from], monitors[to]);
     window->move(moved.left, moved.top);
+}
+
+void placeFrameAt(QWidget *window, QPoint corner)
+{
+    if (const std::optional<QMargins> frame = windowsFrameMargins(window))
+        window->setGeometry(QRect(corner + QPoint(frame->left(), frame->top()), window->size()));
+    else
+        window->move(corner); // Qt puts the frame there once it knows the frame
 }

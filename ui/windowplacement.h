@@ -1,5 +1,6 @@
 #pragma once
 
+class QPoint;
 class QWidget;
 
 // Places a window that is not yet on screen centred on the whole desktop (all monitors
@@ -10,3 +11,7 @@ void centreOnDesktop(QWidget *window);
 // Moves a window onto the monitor of another when it lies on a different one: at the same
 // offset from the monitor's top-left corner, pulled back where it would overhang.
 void bringToMonitorOf(QWidget *window, const QWidget *other);
+
+// Places a window that is not yet on screen with its frame's top-left corner at the given
+// point.
+void placeFrameAt(QWidget *window, QPoint corner);

@@ -1,4 +1,5 @@
 #include "x11frame.h"
+#include "windowsframe.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -178,5 +179,6 @@ private:
 
 void keepFrameButtons(QWidget *window, FrameButtons buttons)
 {
+    setWindowsFrame(window, buttons);
     window->installEventFilter(new FrameButtonsKeeper(window, buttons));
 }

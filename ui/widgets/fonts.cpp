@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -13,28 +14,48 @@ namespace {
 
 struct FaceFamilies {
     const char *design;
+    const char *outlineTwin; // the outline face Windows ships under another name, if any
     const char *standIn;
     const char *standInFile; // the stand-in's file names up to "-Style.ttf"
 };
 
-// In the order of Face.
+// In the order of Face. Every Windows since 2000 has "MS Sans Serif" as a bitmap face of a
+// few sizes and "Microsoft Sans Serif" as its outline twin.
 constexpr std::array<FaceFamilies, 4> faceFamilies{{
-    {"MS Sans Serif", "Liberation Sans", "LiberationSans"},
-    {"Arial Black", "Liberation Sans", "LiberationSans"},
-    {"Arial Narrow", "Liberation Sans Narrow", "LiberationSansNarrow"},
-    {"Times New Roman", "Liberation Serif", "LiberationSerif"},
+    {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "LiberationSans"},
+    {"Arial Black", nullptr, "Liberation Sans", "LiberationSans"},
+    {"Arial Narrow", nullptr, "Liberation Sans Narrow", "LiberationSansNarrow"},
+    {"Times New Roman", nullptr, "Liberation Serif", "LiberationSerif"},
 }};
 
 // The database lists a family held by several foundries once per foundry, as "Name [Foundry]".
-bool listed(const QStringList &families, const QString &family)
+// Gives the names under which the family is listed.
+QStringList listedAs(const QStringList &families, const QString &family)
 {
     const QString withFoundry = family + QStringLiteral(" [");
+    QStringList names;
     for (const QString &name : families) {
-        if (name.compare(family, Qt::CaseInsensitive) == 0
-            || name.startsWith(withFoundry, Qt::CaseInsensitive))
-            return true;
+        if (name.compare(family, Qt::CaseInsensitive) == 0 || name.startsWith(withFoundry, Qt::CaseInsensitive))
+            names.append(name);
     }
-    return false;
+    return names;
+}
+
+bool listed(const QStringList &families, const QString &family)
+{
+    return !listedAs(families, family).isEmpty();
+}
+
+// A face draws every caption only when it scales to any height and holds Cyrillic itself: a
+// bitmap face snaps the heights to its few cells, and where it lacks the script the toolkit
+// draws the Cyrillic in another face beside its own digits and Latin.
+bool drawsEveryCaption(const QStringList &families, const QString &family)
+{
+    const QStringList names = listedAs(families, family);
+    return std::any_of(names.cbegin(), names.cend(), [](const QString &name) {
+        return QFontDatabase::isSmoothlyScalable(name)
+            && QFontDatabase::writingSystems(name).contains(QFontDatabase::Cyrillic);
+    });
 }
 
 // The Windows build ships the stand-ins beside the program; elsewhere the folder is absent.
@@ -58,9 +79,12 @@ std::array<QString, faceFamilies.size()> resolveFamilies()
     for (std::size_t i = 0; i < faceFamilies.size(); ++i) {
         const FaceFamilies &face = faceFamilies[i];
         const QString design = QString::fromLatin1(face.design);
+        const QString twin = face.outlineTwin ? QString::fromLatin1(face.outlineTwin) : QString();
         const QString standIn = QString::fromLatin1(face.standIn);
-        if (listed(families, design)) {
+        if (drawsEveryCaption(families, design)) {
             resolved[i] = design;
+        } else if (!twin.isEmpty() && drawsEveryCaption(families, twin)) {
+            resolved[i] = twin;
         } else if (listed(families, standIn)) {
             resolved[i] = standIn;
         } else if (registerShippedStandIn(face)) {
