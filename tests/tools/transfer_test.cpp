@@ -101,10 +101,15 @@ TEST(ImportAiken, FillsAnEmptyFolder)
     const auto file = scratch.write("a.txt", Aiken);
     const auto folder = scratch.path() / "stick";
     fs::create_directory(folder);
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all);
+    const auto rights = fs::perms::owner_all | fs::perms::group_all;
+    fs::permissions(folder, rights);
+    const auto before = fs::status(folder).permissions(); // Windows shows its own
     ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(folder)}), checker::Clean);
     EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"a.tst", "kod.txt", "vop.txt", "otv.txt"}));
-    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all | fs::perms::group_all);
+    EXPECT_EQ(fs::status(folder).permissions(), before);
+#ifndef _WIN32
+    EXPECT_EQ(before, rights);
+#endif
 }
 
 struct RefusalRow {
