@@ -263,6 +263,8 @@ void OutOfMemoryTest::hugeTitleWithinItsSize()
     huge.shrink_to_fit();
     QVERIFY(shortShown);
     QVERIFY(hugeShown);
+    if (AddressSanitized)
+        QSKIP("AddressSanitizer keeps freed memory in quarantine: its peaks say nothing here");
     const long allowed = shortPeak + 200'000'000 + 16 * long(MiB);
     QVERIFY2(hugePeak <= allowed, qPrintable(QStringLiteral("peak %1 MiB, allowed %2 MiB")
                                                  .arg(hugePeak / long(MiB)).arg(allowed / long(MiB))));
