@@ -83,6 +83,7 @@ private slots:
     void exportOverAFileIsRefusedWithItsReason();
     void everyControlIsNamedAndReachedByKeyboard();
     void hugeTitleShowsItsStart();
+    void opensAFolderNamedInWindows1251();
 
 private:
     // Clicks the button and waits for the work it starts.
@@ -247,6 +248,23 @@ void TeacherWindowTest::everyControlIsNamedAndReachedByKeyboard()
     for (auto *label : m_window->findChildren<QLabel *>())
         buddies += label->buddy() != nullptr ? 1 : 0;
     QCOMPARE(buddies, 6);
+}
+
+// A folder unpacked from a Windows archive as it was: Qt's dialog gives its name with
+// replacement characters, which the window must still take to the folder the checker reads.
+void TeacherWindowTest::opensAFolderNamedInWindows1251()
+{
+#ifdef _WIN32
+    QSKIP("Windows names are UTF-16: no name of Windows-1251 bytes is there");
+#else
+    const std::string bytes = "\xD2\xE5\xF1\xF2"; // "Тест" in Windows-1251
+    m_scratch->writeTest(testsupport::TestFiles{}, bytes, "t.tst");
+    const QString shown = QFile::decodeName(QByteArray::fromStdString((m_scratch->path() / bytes).native()));
+    QVERIFY(shown.contains(QChar::ReplacementCharacter));
+    openFolder(shown);
+    QVERIFY2(report().contains(QStringLiteral("Кількість питань: 2")), qPrintable(report()));
+    QVERIFY(m_dialogs->errors.isEmpty());
+#endif
 }
 
 QTEST_MAIN(TeacherWindowTest)

@@ -1,5 +1,6 @@
 #include "teacherwindow.h"
 
+#include "diskpath.h"
 #include "teacherdialogs.h"
 
 #include "aikenimport.h"
@@ -40,16 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int SlowWorkMs = 500;
-
-fs::path toPath(const QString &text)
-{
-    return fs::path(text.toStdU16String());
-}
-
-QString fromPath(const fs::path &path)
-{
-    return QString::fromStdU16String(path.u16string());
-}
 
 // How much of a line is shown (screenfulBytes), set by the window for its work's threads.
 std::atomic<std::size_t> shownLineBytes{std::size_t{1} << 20};
@@ -230,24 +221,24 @@ TeacherWindow::~TeacherWindow()
 
 QString TeacherWindow::shownTest() const
 {
-    return m_titleFile ? fromPath(*m_titleFile) : QString();
+    return m_titleFile ? qtPathOf(*m_titleFile) : QString();
 }
 
 QString TeacherWindow::startFolder() const
 {
-    return m_titleFile ? fromPath(m_titleFile->parent_path().parent_path()) : QDir::homePath();
+    return m_titleFile ? qtPathOf(m_titleFile->parent_path().parent_path()) : QDir::homePath();
 }
 
 void TeacherWindow::chooseTest()
 {
-    const auto folder = m_dialogs.testFolder(this, m_titleFile ? fromPath(m_titleFile->parent_path()) : QDir::homePath());
+    const auto folder = m_dialogs.testFolder(this, m_titleFile ? qtPathOf(m_titleFile->parent_path()) : QDir::homePath());
     if (!folder.isEmpty())
         openTest(folder);
 }
 
 void TeacherWindow::openTest(const QString &path)
 {
-    const auto given = toPath(path);
+    const auto given = diskPath(path);
     run(QStringLiteral("Перевірка тесту…"), [given] {
         const auto located = checker::locateTitleFile(given);
         if (located.problem != checker::Located::Problem::None)
@@ -260,12 +251,12 @@ void TeacherWindow::writeFixedCopy()
 {
     if (!m_titleFile)
         return;
-    const auto suggested = fromPath(m_titleFile->parent_path()) + QStringLiteral("-vypravlenyi");
+    const auto suggested = qtPathOf(m_titleFile->parent_path()) + QStringLiteral("-vypravlenyi");
     const auto outDir = m_dialogs.newPath(this, QStringLiteral("Нова тека для виправленої копії"), suggested, {});
     if (outDir.isEmpty())
         return;
     const auto titleFile = *m_titleFile;
-    const auto target = toPath(outDir);
+    const auto target = diskPath(outDir);
     run(QStringLiteral("Запис виправленої копії…"), [titleFile, target] {
         std::ostringstream out;
         std::ostringstream err;
@@ -292,8 +283,8 @@ void TeacherWindow::importAiken()
         options.title = m_title->text().toStdString();
     if (!m_caption->text().isEmpty())
         options.caption = m_caption->text().toStdString();
-    const auto source = toPath(file);
-    const auto target = toPath(outDir);
+    const auto source = diskPath(file);
+    const auto target = diskPath(outDir);
     run(QStringLiteral("Імпорт файлу Aiken…"), [source, target, options] {
         const auto outcome = checker::importAiken(source, target, options);
         std::ostringstream out;
@@ -308,14 +299,14 @@ void TeacherWindow::exportTest()
     if (!m_titleFile)
         return;
     const auto &format = Formats[std::max(0, m_format->currentIndex())];
-    const auto suggested = fromPath(m_titleFile->parent_path().parent_path() / m_titleFile->stem()) +
+    const auto suggested = qtPathOf(m_titleFile->parent_path().parent_path() / m_titleFile->stem()) +
                            QLatin1Char('.') + QString::fromUtf8(format.extension);
     const auto outFile = m_dialogs.newPath(this, QStringLiteral("Новий файл для експорту"), suggested,
                                            QString::fromUtf8(format.filter));
     if (outFile.isEmpty())
         return;
     const auto titleFile = *m_titleFile;
-    const auto target = toPath(outFile);
+    const auto target = diskPath(outFile);
     const auto kind = format.format;
     run(QStringLiteral("Експорт…"), [titleFile, target, kind] {
         const auto outcome = checker::exportTest(titleFile, kind, target);
@@ -370,7 +361,7 @@ void TeacherWindow::showCheck(const checker::CheckResult &check)
 {
     namespace messages = checker::messages;
     m_titleFile = check.titleFile;
-    m_testPath->setText(fromPath(check.titleFile));
+    m_testPath->setText(qtPathOf(check.titleFile));
     QStringList summary{fromUtf8(messages::titleShown(check.load)), fromUtf8(messages::countShown(check.load))};
     if (check.loadFailure)
         summary << fromUtf8(messages::LoadFails) << fromUtf8(*check.loadFailure);
