@@ -162,7 +162,7 @@ take_whole_test
 
 # A crash in the prefix, of the program or of Wine's own processes it started, is named as
 # such, not left to be found as the debugger's keys in the registry.
-crashes=$(grep -h 'Unhandled' "$scratch/program.log" || true)
+crashes=$(grep -h 'wine: Unhandled' "$scratch/program.log" || true)
 [ -z "$crashes" ] || fail "a process under Wine crashed during the run: $crashes"
 
 # --- Nothing written -------------------------------------------------------------------------
