@@ -64,6 +64,13 @@ limited "$tool_seconds" /usr/bin/python3 "$e2e_dir/spare_keys.py" "$(windows_pat
 step "making the Wine prefix"
 mkdir "$WINEPREFIX"
 wine_settle
+# Once the prefix is made, without Wine's USB and HID bus drivers, which the program does not
+# use: each start of Wine's services loads them in a driver host that may start their root
+# devices before its own PnP manager exists, and on a loaded machine that host now and then
+# crashes (a read at 0x8 in ntoskrnl's IoCreateDevice); Wine's debugger then writes its keys
+# into the registry under comparison. Making the prefix still loads them: without them it
+# leaves part of the user's registry (the theme's colours and sizes) for the run to write.
+WINEDLLOVERRIDES+=";winebus.sys,wineusb.sys=d"
 
 # The registry as files, without the times Wine stamps on every key it touches, and without the
 # display adapter and monitor, which Wine registers anew each time a desktop starts on X.
@@ -160,6 +167,11 @@ wine_up
 start_program
 
 take_whole_test
+
+# A crash in the prefix, of the program or of Wine's own processes it started, is named as
+# such, not left to be found as the debugger's keys in the registry.
+crashes=$(grep -h 'wine: Unhandled' "$scratch/program.log" || true)
+[ -z "$crashes" ] || fail "a process under Wine crashed during the run: $crashes"
 
 # --- Nothing written -------------------------------------------------------------------------
 
