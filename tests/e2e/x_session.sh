@@ -328,7 +328,19 @@ start_program() {
   shoot root "$shots/1-path-typed.png"
   xdotool key Return
 
-  main=$(window_of "$program_pid" '^KVARTOL$' 30) || fail "the main window did not appear"
+  # Wine's dialog can drop a Return that comes while it still lists the folder on a loaded
+  # machine (about once in a hundred runs): it then stays, the name still typed. A pupil presses
+  # Return again, and so does this, once; the program's part is the same either way.
+  if ! main=$(window_of "$program_pid" '^KVARTOL$' 30); then
+    { [ -n "${dialog_path:-}" ] && window_exists "$dialog" && mapped "$dialog"; } ||
+      fail "the main window did not appear"
+    echo "the open dialog is still there 30 s after Return: pressing it once more"
+    shoot root "$shots/1-return-dropped.png"
+    xdotool windowfocus "$dialog"
+    within 10 has_focus "$dialog" || fail "the open dialog did not take the focus again"
+    xdotool key Return
+    main=$(window_of "$program_pid" '^KVARTOL$' 30) || fail "the main window did not appear"
+  fi
   read -r _ _ main_width main_height < <(geometry_of "$main")
   if [ "$main_width" -ne 789 ] || [ "$main_height" -le 517 ]; then
     fail "main window is ${main_width}x$main_height, expected 789 wide and 517 plus a menu bar high"
