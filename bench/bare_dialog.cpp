@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a Qt program that shows nothing but an open dialog set up as the
 // main window's own, so the difference is what KVARTOL does before its dialog.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's benchmarks: no window toolkit, so they run anywhere.
 #include "core_benchmarks.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the benchmarks' CSV output (medians of repetitions) into the figures of bench/README.md,
 # each beside its floor from the same run.
 #   awk -F, -f figures.awk core.csv ui.csv

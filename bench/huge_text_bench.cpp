@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The longest question and answer choice a test file can hold, shown by Button5 and answered by
 // Button1 as mouse clicks, each with the window's paint after it, on the offscreen platform.
 #include "main_window_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a program from exec to the mapping of its window of a given name, then kills it.
 // Without a window manager every top-level window is a child of the root, so watching the
 // root's substructure sees each map as the server does it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Button5 press and one answer press on the offscreen platform, through the buttons' signal
 // and as mouse clicks.
 #include "main_window_run.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions from exec to the open dialog's map request, counted by callgrind, for KVARTOL and
 # for the bare Qt program with the same dialog. Counts are repeatable on a loaded machine where
 # times are not. Prints both totals and their ratio; the profiles stay in OUT_DIR.

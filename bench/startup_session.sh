@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the start-up measurements: both programs start from the sample test's folder, as a
 # pupil would open it, on X11 with pinned texts and a runtime folder of the run's own, and are
 # told apart from the rest of the screen by their dialog's title.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Time from exec to the open dialog being mapped, KVARTOL against a bare Qt program with the same
 # dialog, in alternating runs on the X display in $DISPLAY (no window manager). Prints each
 # program's median in milliseconds and the median of the per-round ratios.

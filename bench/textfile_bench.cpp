@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line splitters beside the least any of them must do: one memchr pass for the CRs.
 // readLines collects every line's view into a vector; LineReader hands them out one at a time.
 #include "core_benchmarks.h"

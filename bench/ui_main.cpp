@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' benchmarks, on the offscreen platform unless another one is asked for.
 #include "ui_benchmarks.h"
 

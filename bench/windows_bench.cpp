@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up without the process: the three windows made (the load inside), shown, painted, gone;
 // and the main window's first paint after the open dialog beside a floor of stock Qt widgets
 // with the same geometry, texts and fonts.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Windows cross build runs its programs (tests, GoogleTest's discovery) under Wine through a
 # wrapper that gives them a Wine prefix of this build's own and the DLLs they load.
 

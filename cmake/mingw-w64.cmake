@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (the posix thread model, which
 # std::thread and std::mutex need), for the project and for the Qt it is built against.
 # scripts/windows builds that Qt and GoogleTest into the folder KVARTOL_WINDOWS_CACHE names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds Wine's desktop open while the tests run. Wine closes a desktop a second after its last
 // user leaves and makes a new one for the next program; a test that starts while the old one
 // is closing cannot create even a message-only window, which Qt's event loop needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvartol-check on a test folder made from the input: the check, the corrected copy, and the
 // check of that copy.
 //

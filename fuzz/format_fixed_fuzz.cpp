@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quiz::formatFixed for any double, 0 to 3 decimals and widths 0 to 8.
 //
 // Input: one byte for the decimals, one for the width, then either the eight bytes of a double

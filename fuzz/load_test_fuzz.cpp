@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quiz::loadTest on a test folder made from the input.
 //
 // The input is a test folder as test_input.h reads it. The loader reads the data files from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A fuzz input as a test folder: the title file, kod.txt, vop.txt and otv.txt in this order,

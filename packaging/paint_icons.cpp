@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program icon in the hicolor layout: DIR/NxN/apps/NAME.png for each side N, or in
 // another image format (e.g. bmp, which the program reads faster than PNG) after --format.
 #include "ui/widgets/pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only file that talks to the operating system; a Windows build swaps this one.
 #include "filebytes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The only file that talks to Windows; the POSIX build has filebytes_posix.cpp in its place.
 #include "filebytes.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by install-deps and the Windows build: apt-get update and install that wait for another
 # package manager (on a school PC, the daily upgrade) instead of failing at once on its locks.
 # Needs SUDO set ("" as root, "sudo" otherwise).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed copy on Windows: the POSIX build has fixcopy.cpp in its place, with the same steps.
 #include "fixcopy.h"
 

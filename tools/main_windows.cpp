@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvartol-check on Windows: the arguments come as UTF-16 (wmain, linked with -municode) and
 // are handed on as UTF-8; the report goes out through ConsoleOutput.
 #include "cli.h"

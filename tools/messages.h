@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The checker's texts made from what it found, in Ukrainian, UTF-8, and the few fixed ones that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // While one is alive, the process's user registry (HKEY_CURRENT_USER) is an empty volatile key

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program where it can open no windows: a clear message on standard error, Ukrainian
 # then English, and status 1, without an abort or a core file. A platform that needs no display
 # (offscreen, as the tests use) still starts.

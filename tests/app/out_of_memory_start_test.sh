@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pupils' program and the teachers' window started with too little address space for their
 # toolkit and windows: each must say so on standard error (no box can be made yet) and end with
 # status 1, soon: no abort or crash (so no core file), no "no display" where the display is

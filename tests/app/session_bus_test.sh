@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program (or the teachers' window) on an X display of its own, with Qt's accessibility bridge on. Without a
 # session bus address it must start no bus daemon (dbus-x11's autolaunch would, and leave it
 # running) and write nothing under the user's folders; where a session bus is there, named by

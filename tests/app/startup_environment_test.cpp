@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program makes of its environment before Qt starts: the window systems to try and
 // where D-Bus clients are to find the session bus.
 #include "ui/platformchoice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in the program's open dialog and error box read Ukrainian, as the program's
 // own do, although the tests run in an English (C) locale.
 #include "ui/desktop.h"

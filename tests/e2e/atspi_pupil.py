@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A pupil takes a test through the accessibility tree alone, as a screen reader's tools would.
 
 Runs as an AT-SPI client (pyatspi) against a running KVARTOL whose open dialog is on screen:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program runs out of memory while it loads a test whose title line is 200 MB: while
 # its open dialog is up, its address space is limited to 100 MB more than it has then. It must
 # show the error box, go on to the main window and end with status 0 when the pupil leaves:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A pupil takes the bundled sample test in the real program, by keyboard and mouse from outside:
 # the open dialog, every question, the results window and its exit button. The program runs on
 # a virtual X display of its own, with no window manager, from a directory that is not the

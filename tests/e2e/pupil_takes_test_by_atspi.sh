@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A pupil takes the sample test with a screen reader's tools: atspi_pupil.py drives the real
 # program through the accessibility tree alone. The test sets up a desktop session of its own,
 # as a screen reader finds it: a virtual X display, a private D-Bus session bus, the

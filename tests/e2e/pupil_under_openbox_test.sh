@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a real window manager: openbox, with the test's own configuration, on
 # a virtual X display of its own. A pupil takes the bundled sample test and the run checks what
 # only a window manager shows: where the frames stand, which title-bar actions each window

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Puts every letter of the text beyond ASCII on a spare key of the X display's keymap, in its
 first group, so that xdotool types each with a key press alone. A key is spare when it has no
 symbol, or types only ASCII characters that the text does not hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Divides the screen of a virtual X display into monitors, as `xrandr --setmonitor` would:
 // Xvfb's own Xinerama stacks all its screens at 0,0, so the end-to-end runs make their
 // monitors this way. Each argument is one monitor, WIDTHxHEIGHT+LEFT+TOP; the first takes over

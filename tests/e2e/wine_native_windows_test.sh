@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window tests that need Windows' own windows (frames, styles, places, fonts through the
 # system's font list) under Wine, on a virtual X display of their own and in a Wine prefix of
 # their own, where Wine's bitmap "MS Sans Serif" (fonts-wine) is the design face.

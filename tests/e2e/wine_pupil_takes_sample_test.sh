@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A pupil takes the bundled sample test in the Windows program under Wine, by keyboard and mouse
 # from outside: the system's open dialog (Wine's own), every question, the results window and
 # its exit button, status 0. The program runs on a virtual X display of its own, in a Wine

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Shared by the end-to-end runs, sourced (never run): a scratch folder with a user of its own, a
 # virtual X display (optionally with openbox managing it), the real program started on it, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The session helpers the runs share never wait for what does not come: a window that is gone or
 # was never named, and a tool that does not answer, each end a helper within seconds with a
 # failure, and the pointer is free for xdotool's clicks afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the code page table against Qt's ICU-backed decoder, a second opinion on all 256 bytes.
 #include "quiz/cp1251.h"
 

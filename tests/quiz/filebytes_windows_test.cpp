@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of reading a file: Windows error numbers, devices and pipes, UTF-8 names.
 #include "quiz/filebytes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test folders that no teacher means to make: each must end in a message or a loaded test,
 // quickly, with the process alive. The CTest timeout is the guard against a hang.
 #include "quiz/loader.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/install-deps while another package manager holds apt's locks: it waits for them, and
 # when one stays held past its limit it names the lock and its holder and fails, running no
 # apt-get that would fail on it. apt-get, apt-config, dpkg-query and sudo are stand-ins on the

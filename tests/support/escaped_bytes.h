@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Test parameters end up in test names, so raw Windows-1251 bytes and line ends are escaped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Running into a memory limit on purpose, in a child process that may then fail to allocate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/program_driver.h"
 
 #include "support/qt_path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/test_files.h"
 
 #include "support/utf8_names.h"

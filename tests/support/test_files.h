@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The files of a test folder as a teacher's editor saves them: Windows-1251 bytes, CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a command with the console as its standard output and error, as from a console window,
 // and writes what the console then shows, as UTF-8 lines, into a file:
 //   kvartol_console_screen OUTPUT-FILE COMMAND-LINE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checker's report on Windows: UTF-16 into a console, the UTF-8 bytes into a file.
 // Pseudo consoles need the headers of Windows 10 1809.
 #undef _WIN32_WINNT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gift.h"
 #include "mnemonics.h"
 #include "moodlexml.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sample exported to Moodle XML, read by libxml2: well formed, 12 multichoice questions of
 # five answers each with exactly one at fraction 100. Skipped (77) where xmllint is missing.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import from Aiken and the exports, through the files they write.
 #include "aikenimport.h"
 #include "cli.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A strict reader of the little XML the exports write: elements, attributes, text and the five

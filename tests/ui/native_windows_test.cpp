@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three windows as Windows itself makes them (run under Wine by
 // tests/e2e/wine_native_windows_test.sh, on a desktop whose "MS Sans Serif" is the old bitmap
 // face): the frames, their places, the disabled main window, and every caption in one face.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Out of memory is an error like any other: the program shows it in the error box, or on
 // standard error when not even the box can be made, goes on, and ends with status 0. The runs
 // under a memory limit are children of this test, running the program's own start-up and loop

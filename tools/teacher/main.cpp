@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvartol-teacher: the checker's window, for teachers who do not use a terminal.
 #include "teacherdialogs.h"
 #include "teacherwindow.h"

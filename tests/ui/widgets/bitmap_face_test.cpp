@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop whose "MS Sans Serif" is the old bitmap face (Wine's, of a few cell sizes and
 // without Cyrillic where the toolkit can use it): the windows must not be drawn in it.
 #include "ui/widgets/fonts.h"
