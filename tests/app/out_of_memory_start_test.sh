@@ -13,7 +13,7 @@ source "$(dirname "$0")/../e2e/x_session.sh"
 
 pupil=$(realpath "$1")
 teacher=$(realpath "$2")
-if ldd "$pupil" | grep -q libasan; then
+if grep -q libasan < <(ldd "$pupil"); then # not a pipe: ldd may still write when grep has its match
   echo "skipped: no address-space limit under AddressSanitizer"
   exit 77
 fi

@@ -11,7 +11,7 @@
 source "$(dirname "$0")/x_session.sh"
 
 program=$(realpath "$1")
-if ldd "$program" | grep -q libasan; then
+if grep -q libasan < <(ldd "$program"); then # not a pipe: ldd may still write when grep has its match
   echo "skipped: no address-space limit under AddressSanitizer"
   exit 77
 fi
