@@ -4,6 +4,7 @@
 #include "teacherwindow.h"
 
 #include "ui/platformchoice.h"
+#include "ui/toolkittexts.h"
 
 #include <QApplication>
 
@@ -11,7 +12,8 @@ int main(int argc, char **argv)
 {
     // As the pupils' program starts: no bus daemon of its own, a clear word where memory or
     // the display is missing.
-    return runWithToolkit(argc, argv, [](QApplication &) {
+    return runWithToolkit(argc, argv, [](QApplication &application) {
+        speakUkrainian(application); // its file dialogs too, whatever the teacher's locale
         QApplication::setApplicationName(QStringLiteral("kvartol-teacher"));
         QApplication::setApplicationDisplayName(QStringLiteral("KVARTOL для вчителя"));
         StockDialogs dialogs;
