@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fixed copy on Windows: the POSIX build has fixcopy.cpp in its place, with the same steps.
-#include "fixcopy.h"
+// The copy's calls to Windows; what they are for is fixcopy.cpp's.
+#include "fixcopy_system.h"
 
-#include "locate.h"
 #include "utf8path.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <optional>
-#include <random>
-#include <string_view>
-#include <vector>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -21,15 +15,14 @@
 #endif
 #include <windows.h>
 
-namespace checker {
+namespace checker::copysystem {
 
 namespace {
 
-using Refusal = CopyOutcome::Refusal;
 namespace fs = std::filesystem;
 
 // The reasons are told by errno names on every platform.
-int errnoOf(DWORD error)
+Error errnoOf(DWORD error)
 {
     switch (error) {
     case ERROR_DISK_FULL:
@@ -66,14 +59,42 @@ int errnoOf(DWORD error)
     }
 }
 
-int lastErrno()
+Error lastErrno()
 {
     return errnoOf(::GetLastError());
 }
 
+bool isFolder(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Windows says only "path not found" below a file: that is told as POSIX does, ENOTDIR.
+Error errnoAt(const fs::path &path, DWORD error)
+{
+    if (error == ERROR_PATH_NOT_FOUND) {
+        for (auto above = path.parent_path(); above.has_relative_path(); above = above.parent_path()) {
+            const DWORD attributes = ::GetFileAttributesW(above.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES)
+                return isFolder(attributes) ? ENOENT : ENOTDIR;
+        }
+    }
+    return errnoOf(error);
+}
+
+HANDLE handleOf(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::intptr_t heldHandle(HANDLE handle)
+{
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
 class Handle {
 public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    explicit Handle(HANDLE handle) : handle_(handle) {}
     ~Handle()
     {
         if (valid())
@@ -82,337 +103,231 @@ public:
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
 
-    void reset(HANDLE handle)
-    {
-        if (valid())
-            ::CloseHandle(handle_);
-        handle_ = handle;
-    }
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    // Closes now, for a written file whose close may still report a lost write.
-    bool close()
-    {
-        const bool closed = ::CloseHandle(handle_) != 0;
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
 
 private:
     HANDLE handle_;
 };
 
-// A file or folder as the volume knows it, whatever path leads there.
-struct Identity {
-    DWORD volume = 0;
-    DWORD indexHigh = 0;
-    DWORD indexLow = 0;
-    friend bool operator==(const Identity &, const Identity &) = default;
-};
+// Opened only to be looked at; a folder needs the backup flag.
+Handle lookAtPath(const fs::path &path, bool followLink)
+{
+    return Handle(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr));
+}
 
-std::optional<Identity> identityOf(HANDLE handle)
+Error identityOf(HANDLE handle, Identity &identity, DWORD *attributes = nullptr)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info))
-        return std::nullopt;
-    return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
-// Opened only to be looked at; a folder needs the backup flag, a link is not followed.
-Handle lookAt(const fs::path &path)
-{
-    return Handle(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-}
-
-std::optional<Identity> identityAt(const fs::path &path)
-{
-    const Handle handle = lookAt(path);
-    return handle.valid() ? identityOf(handle.get()) : std::nullopt;
-}
-
-// What the copy made on its way, taken away again unless the copy is finished.
-class MadeSoFar {
-public:
-    MadeSoFar() = default;
-    ~MadeSoFar()
-    {
-        if (finished_)
-            return;
-        for (const auto &file : files_)
-            ::DeleteFileW(file.c_str());
-        if (!stage_.empty())
-            ::RemoveDirectoryW(stage_.c_str());
-        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
-            ::RemoveDirectoryW(folder->c_str());
-    }
-    MadeSoFar(const MadeSoFar &) = delete;
-    MadeSoFar &operator=(const MadeSoFar &) = delete;
-
-    void folder(fs::path path) { folders_.push_back(std::move(path)); }
-    void stage(fs::path path) { stage_ = std::move(path); }
-    void file(fs::path path) { files_.push_back(std::move(path)); }
-    void finish() { finished_ = true; }
-
-private:
-    std::vector<fs::path> folders_;
-    fs::path stage_;
-    std::vector<fs::path> files_;
-    bool finished_ = false;
-};
-
-bool isFolder(DWORD attributes)
-{
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// The folders on the way to the target that do not exist yet; gives the errno of a failure.
-// Windows says only "path not found" below a file: that is told as POSIX does, ENOTDIR for
-// the name right below it, which may be the target itself.
-int makeFoldersTo(const fs::path &target, MadeSoFar &made, fs::path &failedAt)
-{
-    fs::path prefix;
-    bool belowAFile = false;
-    for (const auto &part : target.parent_path()) {
-        prefix /= part;
-        if (belowAFile) {
-            failedAt = prefix;
-            return ENOTDIR;
-        }
-        if (!prefix.has_relative_path())
-            continue; // the drive or share itself
-        if (::CreateDirectoryW(prefix.c_str(), nullptr)) {
-            made.folder(prefix);
-        } else if (::GetLastError() == ERROR_ALREADY_EXISTS) {
-            belowAFile = !isFolder(::GetFileAttributesW(prefix.c_str()));
-        } else {
-            failedAt = prefix;
-            return lastErrno();
-        }
-    }
-    if (belowAFile) {
-        failedAt = target;
-        return ENOTDIR;
-    }
+        return lastErrno();
+    identity = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    if (attributes != nullptr)
+        *attributes = info.dwFileAttributes;
     return 0;
 }
 
-bool isEmptyFolder(const fs::path &folder)
+Error identityAt(const fs::path &path, Identity &identity)
 {
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    return !error && entries == fs::directory_iterator();
-}
-
-// Whether any entry of the folder is one of the test's own files, hard-linked in.
-bool holdsAnyOf(const fs::path &folder, const std::vector<Identity> &files)
-{
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator(folder, error)) {
-        const auto identity = identityAt(entry.path());
-        if (!identity || std::find(files.begin(), files.end(), *identity) != files.end())
-            return true; // what cannot be told is not taken as safe
-    }
-    return static_cast<bool>(error);
-}
-
-std::wstring stageName()
-{
-    std::random_device random;
-    wchar_t name[32];
-    std::swprintf(name, sizeof name / sizeof name[0], L".kvartol-check-%08x", static_cast<unsigned>(random()));
-    return name;
-}
-
-// Writes all of bytes; gives 0 or the errno.
-int writeAll(HANDLE file, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
-            return lastErrno();
-        if (written == 0)
-            return ENOSPC;
-        bytes.remove_prefix(written);
-    }
-    return 0;
+    const Handle handle = lookAtPath(path, false);
+    return handle.valid() ? identityOf(handle.get(), identity) : errnoAt(path, ::GetLastError());
 }
 
 } // namespace
 
-CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const fs::path &outDir,
-                        Target rule)
+Look look(const fs::path &path)
 {
-    const auto shown = [&outDir](const std::string &name) { return utf8Of(outDir / pathFromUtf8(name)); };
-    if (const auto *twice = sameNameTwice(files))
-        return CopyOutcome::refused(Refusal::SameNameTwice, twice->name);
-    std::optional<Identity> source;
-    if (!origin.folder.empty()) {
-        source = identityAt(origin.folder);
-        if (!source)
-            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
-    }
-    std::vector<Identity> sourceFiles;
-    for (const auto &file : origin.files) {
-        if (const auto identity = identityAt(file))
-            sourceFiles.push_back(*identity);
-    }
-
-    MadeSoFar made;
-    const fs::path wanted = withoutTrailingSlash(fs::absolute(outDir));
-    fs::path failedAt;
-    if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
-        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outDir : failedAt), error);
-
-    std::optional<Identity> target;
-    fs::path resolved;
-    const DWORD attributes = ::GetFileAttributesW(wanted.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (source && identityAt(wanted) == source)
-            return CopyOutcome::refused(Refusal::IsSourceFolder);
-        if (rule == Target::New)
-            return CopyOutcome::refused(Refusal::Exists);
-        if (!isFolder(attributes))
-            return CopyOutcome::refused(Refusal::NotAFolder);
-        std::error_code error;
-        resolved = fs::canonical(wanted, error);
-        target = identityAt(wanted);
-        if (error || !target)
-            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
-        if (!resolved.has_relative_path() || !isEmptyFolder(resolved))
-            return CopyOutcome::refused(Refusal::NotEmpty);
-    } else if (const DWORD error = ::GetLastError(); error == ERROR_FILE_NOT_FOUND) {
-        std::error_code canonicalError;
-        resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
-        const auto name = wanted.filename();
-        if (canonicalError)
-            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
-        if (name.empty() || name == "." || name == "..")
-            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), ENOENT);
-    } else {
-        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), errnoOf(error));
-    }
-
-    // An existing folder is filled, not replaced: its ACL stays. Its files are written hidden
-    // inside it first (the same volume, even where it is a mounted one).
-    const fs::path stageIn = target ? resolved : resolved.parent_path();
-    fs::path stage;
-    for (int attempt = 0;; ++attempt) {
-        stage = stageIn / stageName();
-        if (::CreateDirectoryW(stage.c_str(), nullptr))
-            break;
-        if (::GetLastError() != ERROR_ALREADY_EXISTS || attempt == 100)
-            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
-    }
-    made.stage(stage);
-    // Hidden the Windows way too, as the dot hides it elsewhere.
-    ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_HIDDEN);
-    const auto staged = identityAt(stage);
-    if (!staged)
-        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), lastErrno());
-    if ((source && *staged == *source) || (target && *staged == *target))
-        return CopyOutcome::refused(Refusal::IsSourceFolder);
-
-    for (const auto &file : files) {
-        const fs::path path = stage / pathFromUtf8(file.name);
-        Handle out(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out.valid())
-            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), lastErrno());
-        made.file(path);
-        const auto identity = identityOf(out.get());
-        if (!identity)
-            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), lastErrno());
-        if (std::find(sourceFiles.begin(), sourceFiles.end(), *identity) != sourceFiles.end())
-            return CopyOutcome::refused(Refusal::HoldsSourceFile, shown(file.name));
-        if (const int error = writeAll(out.get(), file.bytes); error != 0)
-            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), error);
-        if (!::FlushFileBuffers(out.get()) || !out.close())
-            return CopyOutcome::refused(Refusal::CannotWrite, shown(file.name), lastErrno());
-    }
-    if (holdsAnyOf(stage, sourceFiles))
-        return CopyOutcome::refused(Refusal::HoldsSourceFile, utf8Of(outDir));
-    ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
-
-    if (target) {
-        // Without MOVEFILE_REPLACE_EXISTING a file that turned up meanwhile is never replaced.
-        for (const auto &file : files) {
-            const auto name = pathFromUtf8(file.name);
-            if (!::MoveFileExW((stage / name).c_str(), (resolved / name).c_str(), MOVEFILE_WRITE_THROUGH))
-                return CopyOutcome::refused(Refusal::CannotFinish, shown(file.name), lastErrno());
-            made.file(resolved / name);
-        }
-        if (!::RemoveDirectoryW(stage.c_str()))
-            return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), lastErrno());
-    } else if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        // Windows moves a folder only to a name that is free.
-        return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outDir), lastErrno());
-    }
-    made.finish();
-    return {Refusal::None, {}, 0, resolved};
+    const Handle handle = lookAtPath(path, true);
+    if (!handle.valid())
+        return {errnoAt(path, ::GetLastError()), false, {}};
+    Look seen;
+    DWORD attributes = 0;
+    seen.error = identityOf(handle.get(), seen.identity, &attributes);
+    seen.isFolder = isFolder(attributes);
+    return seen;
 }
 
-CopyOutcome writeFixedCopy(const FixPlan &plan, const fs::path &sourceFolder, const fs::path &outDir)
+Error resolve(const fs::path &path, fs::path &resolved)
 {
-    std::vector<FolderFile> files;
-    Origin origin{sourceFolder, {}};
-    for (const auto &file : plan.files) {
-        files.push_back({file.name, file.bytes});
-        origin.files.push_back(sourceFolder / pathFromUtf8(file.sourceName));
-    }
-    return writeFolder(files, origin, outDir, Target::NewOrEmptyFolder);
+    std::error_code error;
+    resolved = fs::canonical(path, error);
+    return error ? lastErrno() : 0;
 }
 
-CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::path &outFile, const Origin &origin)
+Permissions permissionsFrom(const std::vector<fs::path> &)
 {
-    if (!outFile.has_filename())
-        return CopyOutcome::refused(Refusal::NamesAFolder);
-    MadeSoFar made;
-    const fs::path wanted = fs::absolute(outFile);
-    fs::path failedAt;
-    if (const int error = makeFoldersTo(wanted, made, failedAt); error != 0)
-        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(failedAt == wanted ? outFile : failedAt), error);
-    std::error_code canonicalError;
-    const fs::path resolved = fs::canonical(wanted.parent_path(), canonicalError) / wanted.filename();
-    if (canonicalError)
-        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
-    // Told before "exists": the file there may be the test's own, in another case.
-    if (const auto name = utf8Of(wanted.filename()); !origin.folder.empty() && opensWithTest(name)) {
-        const auto folder = identityAt(origin.folder);
-        if (folder && identityAt(resolved.parent_path()) == folder)
-            return CopyOutcome::refused(Refusal::ChangesTest, name);
-    }
-    if (const DWORD attributes = ::GetFileAttributesW(wanted.c_str()); attributes != INVALID_FILE_ATTRIBUTES)
-        return CopyOutcome::refused(isFolder(attributes) ? Refusal::IsAFolder : Refusal::Exists);
-    if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND)
-        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), errnoOf(error));
-
-    fs::path stage;
-    Handle out;
-    for (int attempt = 0;; ++attempt) {
-        stage = resolved.parent_path() / stageName();
-        out.reset(::CreateFileW(stage.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
-        if (out.valid())
-            break;
-        if (::GetLastError() != ERROR_FILE_EXISTS || attempt == 100)
-            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), lastErrno());
-    }
-    made.file(stage);
-    BufferedSink sink([&](std::string_view bytes) { return writeAll(out.get(), bytes); });
-    try {
-        write(sink);
-        sink.flush();
-    } catch (const BufferedSink::Stopped &) {
-        return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), sink.error());
-    }
-    if (!::FlushFileBuffers(out.get()) || !out.close())
-        return CopyOutcome::refused(Refusal::CannotWrite, utf8Of(outFile), lastErrno());
-    ::SetFileAttributesW(stage.c_str(), FILE_ATTRIBUTE_NORMAL);
-    // Without MOVEFILE_REPLACE_EXISTING a file that turned up meanwhile is never replaced.
-    if (!::MoveFileExW(stage.c_str(), resolved.c_str(), MOVEFILE_WRITE_THROUGH))
-        return CopyOutcome::refused(Refusal::CannotFinish, utf8Of(outFile), lastErrno());
-    made.finish();
-    return {Refusal::None, {}, 0, resolved};
+    return 0; // a new file takes its folder's ACL
 }
 
-} // namespace checker
+Error File::write(std::string_view bytes, std::size_t &written) const
+{
+    DWORD done = 0;
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+    if (!::WriteFile(handleOf(handle_), bytes.data(), size, &done, nullptr))
+        return lastErrno();
+    written = done;
+    return 0;
+}
+
+Error File::read(char *into, std::size_t size, std::size_t &got) const
+{
+    DWORD done = 0;
+    if (!::ReadFile(handleOf(handle_), into, static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30)), &done,
+                    nullptr))
+        return lastErrno();
+    got = done;
+    return 0;
+}
+
+Error File::identify(Identity &identity) const
+{
+    return identityOf(handleOf(handle_), identity);
+}
+
+Error File::flushAndClose()
+{
+    const HANDLE handle = handleOf(std::exchange(handle_, Closed));
+    const bool flushed = ::FlushFileBuffers(handle) != 0;
+    const Error error = flushed ? 0 : lastErrno();
+    if (!::CloseHandle(handle))
+        return lastErrno();
+    return error;
+}
+
+void File::release() noexcept
+{
+    if (handle_ != Closed)
+        ::CloseHandle(handleOf(handle_));
+    handle_ = Closed;
+}
+
+Folder Folder::open(const fs::path &path, Error &error)
+{
+    Folder folder;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    error = attributes == INVALID_FILE_ATTRIBUTES ? errnoAt(path, ::GetLastError()) : isFolder(attributes) ? 0 : ENOTDIR;
+    folder.path_ = path;
+    return folder;
+}
+
+const Folder &Folder::paths()
+{
+    static const Folder current;
+    return current;
+}
+
+Folder Folder::openFolder(const std::string &name, Error &error) const
+{
+    Folder folder;
+    folder.path_ = path_ / pathFromUtf8(name);
+    const DWORD attributes = ::GetFileAttributesW(folder.path_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        error = errnoAt(folder.path_, ::GetLastError());
+    else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        error = ELOOP;
+    else
+        error = isFolder(attributes) ? 0 : ENOTDIR;
+    return folder;
+}
+
+Error Folder::makeFolder(const std::string &name, bool) const
+{
+    const fs::path path = path_ / pathFromUtf8(name);
+    return ::CreateDirectoryW(path.c_str(), nullptr) ? 0 : errnoAt(path, ::GetLastError());
+}
+
+File Folder::createFile(const std::string &name, Permissions, bool hidden, Error &error) const
+{
+    const HANDLE handle = ::CreateFileW((path_ / pathFromUtf8(name)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr);
+    error = handle == INVALID_HANDLE_VALUE ? lastErrno() : 0;
+    return File(heldHandle(handle));
+}
+
+File Folder::openFile(const std::string &name, Error &error) const
+{
+    const HANDLE handle = ::CreateFileW((path_ / pathFromUtf8(name)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    error = handle == INVALID_HANDLE_VALUE ? lastErrno() : 0;
+    return File(heldHandle(handle));
+}
+
+void Folder::setHidden(const std::string &name, bool hidden) const
+{
+    ::SetFileAttributesW((path_ / pathFromUtf8(name)).c_str(), hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL);
+}
+
+Error Folder::lookAt(const std::string &name, bool &isAFolder) const
+{
+    const fs::path path = path_ / pathFromUtf8(name);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return errnoAt(path, ::GetLastError());
+    isAFolder = isFolder(attributes);
+    return 0;
+}
+
+Error Folder::remove(const std::string &name, bool isAFolder) const
+{
+    const fs::path path = path_ / pathFromUtf8(name);
+    return (isAFolder ? ::RemoveDirectoryW(path.c_str()) : ::DeleteFileW(path.c_str())) ? 0 : lastErrno();
+}
+
+Error Folder::identify(Identity &identity) const
+{
+    return identityAt(path_, identity);
+}
+
+Error Folder::list(std::vector<std::optional<Identity>> &entries) const
+{
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(path_, error)) {
+        Identity identity;
+        if (identityAt(entry.path(), identity) == 0)
+            entries.emplace_back(identity);
+        else
+            entries.emplace_back(std::nullopt);
+    }
+    return error ? EIO : 0;
+}
+
+Error Folder::flush() const
+{
+    return 0; // a folder's entries are written through as they are made
+}
+
+void Folder::release() noexcept
+{
+    handle_ = Closed;
+}
+
+// Without MOVEFILE_REPLACE_EXISTING nothing that turned up meanwhile is ever replaced; a folder
+// is moved only to a name that is free.
+Error moveFolder(const Folder &from, const std::string &name, const Folder &to, const std::string &newName)
+{
+    return ::MoveFileExW((from.path_ / pathFromUtf8(name)).c_str(), (to.path_ / pathFromUtf8(newName)).c_str(),
+                         MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : lastErrno();
+}
+
+Error moveFile(const Folder &from, const std::string &name, const Folder &to, const std::string &newName)
+{
+    return moveFolder(from, name, to, newName);
+}
+
+struct EndsHeld::Held {};
+
+EndsHeld::EndsHeld() = default;
+EndsHeld::~EndsHeld() = default;
+
+void EndsHeld::release() {}
+
+bool EndsHeld::pending() const
+{
+    return false; // a console's Ctrl+C ends the process at once, as it always has
+}
+
+} // namespace checker::copysystem
