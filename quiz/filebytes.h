@@ -11,7 +11,7 @@ namespace quiz {
 // opened (readBounded). A failed open or read throws quiz::Error with the user's message for the
 // system's error, and running out of memory one naming path; anything but a regular file (a
 // FIFO, a device, a socket) is refused unread with a message naming path, a directory as
-// "File access denied". The OS calls live in one file per platform (filebytes_posix.cpp here).
+// "File access denied". The OS calls live in one file per platform (filebytes_system.h).
 std::string readFileBytes(const std::string &path);
 
 // The same bytes in a block whose end can be given back: what the loader keeps of a file stays

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The only file that talks to the operating system; a Windows build swaps this one.
+// The reader's calls to a POSIX system; a Windows build has filebytes_windows.cpp in its place.
 #include "filebytes.h"
 
-#include "boundedread.h"
 #include "error.h"
-#include "outofmemory.h"
+#include "filebytes_system.h"
 #include "workingfolder.h"
 
-#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -19,113 +16,77 @@
 
 namespace quiz {
 
-std::string ioErrorMessage(int systemError)
+namespace systemfile {
+
+Failure failureOf(int systemError)
 {
-    // Mapped by meaning: the messages teachers know come from the Windows error codes.
     switch (systemError) {
     case ENOENT:
-        return "File not found";
+        return Failure::NotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-        return "Invalid filename";
+        return Failure::InvalidName;
     case EMFILE:
     case ENFILE:
-        return "Too many open files";
+        return Failure::TooManyOpen;
     case EACCES:
     case EPERM:
     case EISDIR:
-        return "File access denied";
+        return Failure::AccessDenied;
     case ENOSPC:
-        return "Disk full";
-    default: {
-        std::array<char, 32> text{};
-        std::snprintf(text.data(), text.size(), "I/O error %d", systemError);
-        return text.data();
-    }
+        return Failure::DiskFull;
+    default:
+        return Failure::Other;
     }
 }
 
-namespace {
-
-std::string notAFileMessage(const std::string &path)
+ReadOnlyFile::ReadOnlyFile(const std::string &path)
 {
-    return "Файл " + path + " не є звичайним файлом";
+    // Non-blocking, so that a FIFO without a writer opens at once and can be refused; and no
+    // terminal named here may become the controlling one.
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != ENXIO) // ENXIO: a socket, or a device with nothing behind it
+        throw Error(ioErrorMessage(errno));
+    handle_ = fd;
 }
 
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string &path)
-    {
-        // Non-blocking, so that a FIFO without a writer opens at once and can be refused; and no
-        // terminal named here may become the controlling one.
-        do {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        } while (fd_ < 0 && errno == EINTR);
-        if (fd_ < 0) {
-            if (errno == ENXIO) // a socket, or a device with nothing behind it
-                throw Error(notAFileMessage(path));
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (handle_ != Closed)
+        ::close(static_cast<int>(handle_));
+}
+
+Status ReadOnlyFile::status() const
+{
+    if (handle_ == Closed)
+        return {Kind::Other, 0};
+    struct stat status {};
+    if (::fstat(static_cast<int>(handle_), &status) != 0)
+        throw Error(ioErrorMessage(errno));
+    if (S_ISDIR(status.st_mode))
+        return {Kind::Folder, 0};
+    if (!S_ISREG(status.st_mode))
+        return {Kind::Other, 0};
+    return {Kind::Regular, static_cast<std::size_t>(status.st_size)};
+}
+
+std::size_t ReadOnlyFile::readSome(char *into, std::size_t size) const
+{
+    // A signal only makes it start again.
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(handle_), into, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
             throw Error(ioErrorMessage(errno));
-        }
     }
-    ~ReadOnlyFile() { ::close(fd_); } // nothing was written, so a failed close loses nothing
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
-
-    struct stat status() const
-    {
-        struct stat status {};
-        if (::fstat(fd_, &status) != 0)
-            throw Error(ioErrorMessage(errno));
-        return status;
-    }
-
-    // One read of at most size bytes; a signal only makes it start again.
-    std::size_t readSome(char *into, std::size_t size) const
-    {
-        for (;;) {
-            const ssize_t got = ::read(fd_, into, size);
-            if (got >= 0)
-                return static_cast<std::size_t>(got);
-            if (errno != EINTR)
-                throw Error(ioErrorMessage(errno));
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
-
-// Opens path, refuses anything but a regular file and reads it with read (readBounded or
-// readBoundedBlock).
-template <typename Read>
-auto readWholeFile(const std::string &path, Read read)
-{
-    return readingFile(path, [&path, read] {
-        const ReadOnlyFile file(path);
-        const auto status = file.status();
-        // A FIFO or a device could block or never end, so only a regular file is read; a
-        // directory keeps the message it has always had.
-        if (S_ISDIR(status.st_mode))
-            throw Error(ioErrorMessage(EISDIR));
-        if (!S_ISREG(status.st_mode))
-            throw Error(notAFileMessage(path));
-        return read(static_cast<std::size_t>(status.st_size),
-                    [&file](char *into, std::size_t size) { return file.readSome(into, size); });
-    });
 }
 
-} // namespace
-
-std::string readFileBytes(const std::string &path)
-{
-    return readWholeFile(path, readBounded);
-}
-
-ByteBuffer readFileBlock(const std::string &path)
-{
-    return readWholeFile(path, readBoundedBlock);
-}
+} // namespace systemfile
 
 WorkingFolder::WorkingFolder(const std::filesystem::path &folder)
     : previousFd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC))

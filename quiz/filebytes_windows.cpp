@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The only file that talks to Windows; the POSIX build has filebytes_posix.cpp in its place.
+// The reader's calls to Windows; the POSIX build has filebytes_posix.cpp in its place.
 #include "filebytes.h"
 
-#include "boundedread.h"
 #include "error.h"
-#include "outofmemory.h"
+#include "filebytes_system.h"
 #include "workingfolder.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -17,36 +14,13 @@
 
 namespace quiz {
 
-std::string ioErrorMessage(int systemError)
-{
-    // The Windows error numbers themselves, as teachers have always seen them.
-    switch (systemError) {
-    case ERROR_FILE_NOT_FOUND:
-        return "File not found";
-    case ERROR_PATH_NOT_FOUND:
-        return "Invalid filename";
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return "Too many open files";
-    case ERROR_ACCESS_DENIED:
-        return "File access denied";
-    default: {
-        std::array<char, 32> text{};
-        std::snprintf(text.data(), text.size(), "I/O error %d", systemError);
-        return text.data();
-    }
-    }
-}
+namespace systemfile {
 
 namespace {
 
 [[noreturn]] void throwLastError()
 {
     throw Error(ioErrorMessage(static_cast<int>(::GetLastError())));
-}
-
-std::string notAFileMessage(const std::string &path)
-{
-    return "Файл " + path + " не є звичайним файлом";
 }
 
 // The core's paths are UTF-8; Windows takes names as UTF-16.
@@ -66,77 +40,71 @@ std::wstring widePath(const std::string &path)
     return wide;
 }
 
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string &path)
-    {
-        // Other readers are let in, writers kept out while the file is read. A directory cannot
-        // be opened this way and gives ERROR_ACCESS_DENIED.
-        handle_ = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (handle_ == INVALID_HANDLE_VALUE)
-            throwLastError();
-    }
-    ~ReadOnlyFile() { ::CloseHandle(handle_); } // nothing was written, so a failed close loses nothing
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
-
-    // A pipe, a console or a device (NUL, COM1) could block or never end.
-    bool isDiskFile() const
-    {
-        ::SetLastError(NO_ERROR); // FILE_TYPE_UNKNOWN is also an answer, told apart by the error
-        const DWORD type = ::GetFileType(handle_);
-        if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR)
-            throwLastError();
-        return type == FILE_TYPE_DISK;
-    }
-
-    std::size_t size() const
-    {
-        LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(handle_, &size))
-            throwLastError();
-        return static_cast<std::size_t>(size.QuadPart);
-    }
-
-    // One read of at most size bytes; 0 at the end.
-    std::size_t readSome(char *into, std::size_t size) const
-    {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
-        DWORD got = 0;
-        if (!::ReadFile(handle_, into, chunk, &got, nullptr))
-            throwLastError();
-        return got;
-    }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
-
-// Opens path, refuses anything but a disk file and reads it with read (readBounded or
-// readBoundedBlock).
-template <typename Read>
-auto readWholeFile(const std::string &path, Read read)
+HANDLE handleOf(std::intptr_t handle)
 {
-    return readingFile(path, [&path, read] {
-        const ReadOnlyFile file(path);
-        if (!file.isDiskFile())
-            throw Error(notAFileMessage(path));
-        return read(file.size(), [&file](char *into, std::size_t size) { return file.readSome(into, size); });
-    });
+    return reinterpret_cast<HANDLE>(handle);
 }
 
 } // namespace
 
-std::string readFileBytes(const std::string &path)
+Failure failureOf(int systemError)
 {
-    return readWholeFile(path, readBounded);
+    // The Windows error numbers themselves, as teachers have always seen them.
+    switch (systemError) {
+    case ERROR_FILE_NOT_FOUND:
+        return Failure::NotFound;
+    case ERROR_PATH_NOT_FOUND:
+        return Failure::InvalidName;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return Failure::TooManyOpen;
+    case ERROR_ACCESS_DENIED:
+        return Failure::AccessDenied;
+    default:
+        return Failure::Other;
+    }
 }
 
-ByteBuffer readFileBlock(const std::string &path)
+ReadOnlyFile::ReadOnlyFile(const std::string &path)
 {
-    return readWholeFile(path, readBoundedBlock);
+    // Other readers are let in, writers kept out while the file is read. A directory cannot be
+    // opened this way and gives ERROR_ACCESS_DENIED.
+    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throwLastError();
+    handle_ = reinterpret_cast<std::intptr_t>(handle);
 }
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    ::CloseHandle(handleOf(handle_));
+}
+
+Status ReadOnlyFile::status() const
+{
+    // A pipe, a console or a device (NUL, COM1) is no disk file.
+    ::SetLastError(NO_ERROR); // FILE_TYPE_UNKNOWN is also an answer, told apart by the error
+    const DWORD type = ::GetFileType(handleOf(handle_));
+    if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR)
+        throwLastError();
+    if (type != FILE_TYPE_DISK)
+        return {Kind::Other, 0};
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(handleOf(handle_), &size))
+        throwLastError();
+    return {Kind::Regular, static_cast<std::size_t>(size.QuadPart)};
+}
+
+std::size_t ReadOnlyFile::readSome(char *into, std::size_t size) const
+{
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
+    DWORD got = 0;
+    if (!::ReadFile(handleOf(handle_), into, chunk, &got, nullptr))
+        throwLastError();
+    return got;
+}
+
+} // namespace systemfile
 
 WorkingFolder::WorkingFolder(const std::filesystem::path &folder) : previous_(std::filesystem::current_path())
 {

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "filebytes.h"
+
+#include "boundedread.h"
+#include "error.h"
+#include "filebytes_system.h"
+#include "outofmemory.h"
+
+#include <array>
+#include <cstdio>
+
+namespace quiz {
+
+namespace {
+
+using systemfile::Failure;
+
+std::string messageOf(Failure failure, int systemError)
+{
+    // The messages teachers know, from the Windows error codes; other systems' map by meaning.
+    switch (failure) {
+    case Failure::NotFound:
+        return "File not found";
+    case Failure::InvalidName:
+        return "Invalid filename";
+    case Failure::TooManyOpen:
+        return "Too many open files";
+    case Failure::AccessDenied:
+        return "File access denied";
+    case Failure::DiskFull:
+        return "Disk full";
+    case Failure::Other:
+        break;
+    }
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "I/O error %d", systemError);
+    return text.data();
+}
+
+std::string notAFileMessage(const std::string &path)
+{
+    return "Файл " + path + " не є звичайним файлом";
+}
+
+// Opens path, refuses anything but a regular file and reads it with read (readBounded or
+// readBoundedBlock).
+template <typename Read>
+auto readWholeFile(const std::string &path, Read read)
+{
+    return readingFile(path, [&path, read] {
+        const systemfile::ReadOnlyFile file(path);
+        const auto status = file.status();
+        // A FIFO, a pipe, a console or a device could block or never end, so only a regular file
+        // is read; a directory keeps the message it has always had.
+        if (status.kind == systemfile::Kind::Folder)
+            throw Error(messageOf(Failure::AccessDenied, 0));
+        if (status.kind != systemfile::Kind::Regular)
+            throw Error(notAFileMessage(path));
+        return read(status.size, [&file](char *into, std::size_t size) { return file.readSome(into, size); });
+    });
+}
+
+} // namespace
+
+std::string ioErrorMessage(int systemError)
+{
+    return messageOf(systemfile::failureOf(systemError), systemError);
+}
+
+std::string readFileBytes(const std::string &path)
+{
+    return readWholeFile(path, readBounded);
+}
+
+ByteBuffer readFileBlock(const std::string &path)
+{
+    return readWholeFile(path, readBoundedBlock);
+}
+
+} // namespace quiz
