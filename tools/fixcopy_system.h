@@ -102,7 +102,7 @@ public:
     // Where names are paths as they stand: absolute, or from the working folder.
     static const Folder &paths();
 
-    // A link is not followed (ELOOP), nor anything but a folder opened (ENOTDIR).
+    // Nothing but a folder is opened (ENOTDIR); on POSIX a link is not followed (ELOOP).
     Folder openFolder(const std::string &name, Error &error) const;
     // Gives EEXIST where anything has that name.
     Error makeFolder(const std::string &name, bool ownerOnly) const;

@@ -82,6 +82,15 @@ Error errnoAt(const fs::path &path, DWORD error)
     return errnoOf(error);
 }
 
+// 0 where path is a folder; a volume mounted in one, a reparse point too, is one as well.
+Error folderAt(const fs::path &path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return errnoAt(path, ::GetLastError());
+    return isFolder(attributes) ? 0 : ENOTDIR;
+}
+
 HANDLE handleOf(std::intptr_t handle)
 {
     return reinterpret_cast<HANDLE>(handle);
@@ -206,9 +215,8 @@ void File::release() noexcept
 Folder Folder::open(const fs::path &path, Error &error)
 {
     Folder folder;
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    error = attributes == INVALID_FILE_ATTRIBUTES ? errnoAt(path, ::GetLastError()) : isFolder(attributes) ? 0 : ENOTDIR;
     folder.path_ = path;
+    error = folderAt(path);
     return folder;
 }
 
@@ -222,13 +230,7 @@ Folder Folder::openFolder(const std::string &name, Error &error) const
 {
     Folder folder;
     folder.path_ = path_ / pathFromUtf8(name);
-    const DWORD attributes = ::GetFileAttributesW(folder.path_.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        error = errnoAt(folder.path_, ::GetLastError());
-    else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        error = ELOOP;
-    else
-        error = isFolder(attributes) ? 0 : ENOTDIR;
+    error = folderAt(folder.path_);
     return folder;
 }
 
