@@ -115,12 +115,19 @@ bool isPlainName(const std::string &name)
     return !name.empty() && name != "." && name != "..";
 }
 
-std::string stageName()
+// Makes something by make under a new hidden name, tried again where one is taken; gives 0 or
+// the errno.
+template <typename Make>
+Error underHiddenName(std::string &name, Make make)
 {
     std::random_device random;
-    char name[32];
-    std::snprintf(name, sizeof name, ".kvartol-check-%08x", static_cast<unsigned>(random()));
-    return name;
+    for (int attempt = 0;; ++attempt) {
+        char hidden[32];
+        std::snprintf(hidden, sizeof hidden, ".kvartol-check-%08x", static_cast<unsigned>(random()));
+        name = hidden;
+        if (const Error error = make(name); error != EEXIST || attempt == 100)
+            return error;
+    }
 }
 
 // Writes all of bytes, a piece at a time so that an end is heard soon; gives 0 or the errno.
@@ -273,14 +280,9 @@ CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &orig
     // where it is a mount point) or beside the new one.
     const sys::Folder &stageIn = existed ? targetFolder : parentFolder;
     std::string stage;
-    for (int attempt = 0;; ++attempt) {
-        stage = stageName();
-        error = stageIn.makeFolder(stage, existed);
-        if (error == 0)
-            break;
-        if (error != EEXIST || attempt == 100)
-            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), error);
-    }
+    if (error = underHiddenName(stage, [&](const std::string &hidden) { return stageIn.makeFolder(hidden, existed); });
+        error != 0)
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outDir), error);
     made.folder(stageIn, stage);
     stageIn.setHidden(stage, true);
     Identity staged;
@@ -398,14 +400,14 @@ CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::pat
         return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), error);
     std::string stage;
     sys::File out;
-    for (int attempt = 0;; ++attempt) {
-        stage = stageName();
-        out = parentFolder.createFile(stage, permissions, true, error);
-        if (error == 0)
-            break;
-        if (error != EEXIST || attempt == 100)
-            return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), error);
-    }
+    if (error = underHiddenName(stage,
+                                [&](const std::string &hidden) {
+                                    Error created = 0;
+                                    out = parentFolder.createFile(hidden, permissions, true, created);
+                                    return created;
+                                });
+        error != 0)
+        return CopyOutcome::refused(Refusal::CannotCreate, utf8Of(outFile), error);
     made.file(parentFolder, stage);
     BufferedSink sink([&](std::string_view bytes) { return writeAll(out, bytes, held); });
     try {
