@@ -3,6 +3,7 @@
 #include "teacherdialogs.h"
 #include "teacherwindow.h"
 
+#include "ui/filedialogs.h"
 #include "ui/platformchoice.h"
 #include "ui/toolkittexts.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     // the display is missing.
     return runWithToolkit(argc, argv, [](QApplication &application) {
         speakUkrainian(application); // its file dialogs too, whatever the teacher's locale
+        tendFileDialogs(application);
         QApplication::setApplicationName(QStringLiteral("kvartol-teacher"));
         QApplication::setApplicationDisplayName(QStringLiteral("KVARTOL для вчителя"));
         StockDialogs dialogs;
