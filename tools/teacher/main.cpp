@@ -6,6 +6,7 @@
 #include "ui/filedialogs.h"
 #include "ui/platformchoice.h"
 #include "ui/toolkittexts.h"
+#include "ui/widgets/pictures.h"
 
 #include <QApplication>
 
@@ -18,6 +19,9 @@ int main(int argc, char **argv)
         tendFileDialogs(application);
         QApplication::setApplicationName(QStringLiteral("kvartol-teacher"));
         QApplication::setApplicationDisplayName(QStringLiteral("KVARTOL для вчителя"));
+        // Its task-bar entry shows the program's icon and docks match it to its desktop entry.
+        QApplication::setWindowIcon(pictures::programIconSet());
+        QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.teacher"));
         StockDialogs dialogs;
         TeacherWindow window(dialogs);
         window.show();
