@@ -3,9 +3,7 @@
 #include "teacherdialogs.h"
 #include "teacherwindow.h"
 
-#include "ui/filedialogs.h"
 #include "ui/platformchoice.h"
-#include "ui/toolkittexts.h"
 #include "ui/widgets/pictures.h"
 
 #include <QApplication>
@@ -15,8 +13,7 @@ int main(int argc, char **argv)
     // As the pupils' program starts: no bus daemon of its own, a clear word where memory or
     // the display is missing.
     return runWithToolkit(argc, argv, [](QApplication &application) {
-        speakUkrainian(application); // its file dialogs too, whatever the teacher's locale
-        tendFileDialogs(application);
+        StockDialogs::prepare(application);
         QApplication::setApplicationName(QStringLiteral("kvartol-teacher"));
         QApplication::setApplicationDisplayName(QStringLiteral("KVARTOL для вчителя"));
         // Its task-bar entry shows the program's icon and docks match it to its desktop entry.

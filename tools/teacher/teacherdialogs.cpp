@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacherdialogs.h"
 
+#include "ui/filedialogs.h"
+#include "ui/toolkittexts.h"
 #include "ui/x11client.h"
 
 #include <QFileDialog>
@@ -17,6 +19,12 @@ QString chosen(QFileDialog &dialog)
 }
 
 } // namespace
+
+void StockDialogs::prepare(QApplication &application)
+{
+    speakUkrainian(application); // whatever the teacher's locale
+    tendFileDialogs(application);
+}
 
 QString StockDialogs::testFolder(QWidget *parent, const QString &start)
 {
