@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
@@ -44,25 +45,31 @@ void StockDialogsTest::givesTheChoice_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("suggested"); // the name in the dialog's field when it comes up
     QTest::addColumn<QStringList>("detailsOfTheFile"); // the size and date shown, where a file is listed
-    QTest::newRow("test folder") << QStringLiteral("folder") << QStringLiteral("тест") << QStringList{};
-    QTest::newRow("Aiken file") << QStringLiteral("aiken") << QStringLiteral("питання.txt")
+    QTest::newRow("test folder") << QStringLiteral("folder") << QStringLiteral("тест") << QString() << QStringList{};
+    QTest::newRow("Aiken file") << QStringLiteral("aiken") << QStringLiteral("питання.txt") << QString()
                                 << QStringList{QStringLiteral("48 байти"), QStringLiteral("25.12.26 10:30")};
-    QTest::newRow("new folder") << QStringLiteral("new") << QStringLiteral("нова") << QStringList{};
+    QTest::newRow("new folder") << QStringLiteral("new") << QStringLiteral("нова") << QStringLiteral("нова") << QStringList{};
 }
 
 void StockDialogsTest::givesTheChoice()
 {
     QFETCH(QString, asked);
     QFETCH(QString, chosen);
+    QFETCH(QString, suggested);
     QFETCH(QStringList, detailsOfTheFile);
     const QString path = m_folder + QLatin1Char('/') + chosen;
     DialogAnswerer answerer(path);
     QStringList details;
+    QString shownName;
     answerer.beforeChoosing = [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         const auto *list = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
-        if (!list || detailsOfTheFile.isEmpty())
+        if (!list)
+            return;
+        shownName = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        if (detailsOfTheFile.isEmpty())
             return;
         dialog->setViewMode(QFileDialog::Detail);
         // The folder is listed by a thread of Qt's.
@@ -85,6 +92,7 @@ void StockDialogsTest::givesTheChoice()
         given = dialogs.newPath(nullptr, QStringLiteral("Нова тека для тесту"), path, {});
     QCOMPARE(answerer.dialogsSeen, 1);
     QCOMPARE(given, path);
+    QCOMPARE(shownName, suggested);
     QCOMPARE(details, detailsOfTheFile);
 }
 
