@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "filedialogs.h"
+#include "x11client.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -91,10 +92,14 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(watched))
-                tend(dialog);
-        }
+        const auto type = event->type();
+        if (type != QEvent::Show && type != QEvent::WindowActivate)
+            return false;
+        auto *dialog = qobject_cast<QFileDialog *>(watched);
+        if (dialog && type == QEvent::Show)
+            tend(dialog);
+        else if (dialog)
+            correctStalePosition(dialog); // placed by now: before the completion list opens
         return false;
     }
 };

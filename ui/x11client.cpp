@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
 
@@ -66,11 +67,43 @@ void writeOffTaskbar(QWidget *window)
 
 } // namespace
 
+void correctStalePosition(QWidget *window)
+{
+    xcb_connection_t *connection = x11::x11Connection();
+    QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const auto cookie = xcb_get_geometry(connection, id);
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection, cookie, nullptr), &std::free);
+    if (!geometry)
+        return;
+    const auto where = xcb_translate_coordinates(connection, id, geometry->root, 0, 0);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+        xcb_translate_coordinates_reply(connection, where, nullptr), &std::free);
+    if (!origin || (QPointF(handle->position()) * handle->devicePixelRatio()).toPoint() == QPoint(origin->dst_x, origin->dst_y))
+        return;
+    xcb_configure_notify_event_t moved = {};
+    moved.response_type = XCB_CONFIGURE_NOTIFY;
+    moved.event = id;
+    moved.window = id;
+    moved.above_sibling = XCB_NONE;
+    moved.x = origin->dst_x;
+    moved.y = origin->dst_y;
+    moved.width = geometry->width;
+    moved.height = geometry->height;
+    xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&moved));
+    xcb_flush(connection);
+}
+
 #else
 
 namespace {
 void writeOffTaskbar(QWidget *) {}
 } // namespace
+
+void correctStalePosition(QWidget *) {}
 
 #endif
 

@@ -13,6 +13,12 @@ class QWidget;
 // Written on every show, before the window is mapped.
 void keepOffTaskbar(QWidget *window);
 
+// Where the window manager moved a window without a word (icewm, by its title bar's height,
+// after placing a dialog), Qt keeps the old position: popups then open off their field and
+// clicks reach the wrong control. Tells Qt where the window stands, as the window manager's
+// synthetic ConfigureNotify should have.
+void correctStalePosition(QWidget *window);
+
 #if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
 #include <xcb/xcb.h>
 
