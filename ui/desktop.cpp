@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop.h"
+#include "filedialogs.h"
 #include "toolkittexts.h"
 
 #include "widgets/colours.h"
@@ -43,6 +44,7 @@ void prepareDesktop(QApplication &application)
     QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.kvartol"));
     keepNoSettings();
     speakUkrainian(application);
+    tendFileDialogs(application);
 }
 
 void keepNoSettings()

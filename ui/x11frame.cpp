@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "x11frame.h"
 #include "windowsframe.h"
+#include "x11client.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 
 #if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
-
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -22,23 +21,11 @@
 
 namespace {
 
-xcb_connection_t *x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using x11::atom;
+using x11::x11Connection;
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 xcb_window_t rootOf(xcb_connection_t *connection)
 {

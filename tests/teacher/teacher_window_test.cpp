@@ -6,6 +6,7 @@
 #include "support/scratch_folder.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,8 @@ private slots:
     void exportsEachFormat();
     void exportOverAFileIsRefusedWithItsReason();
     void everyControlIsNamedAndReachedByKeyboard();
+    void focusComesBackAfterTheWork_data();
+    void focusComesBackAfterTheWork();
     void hugeTitleShowsItsStart();
     void opensAFolderNamedInWindows1251();
 
@@ -219,6 +222,41 @@ void TeacherWindowTest::exportOverAFileIsRefusedWithItsReason()
     QCOMPARE(m_dialogs->errors.size(), 1);
     QVERIFY2(m_dialogs->errors[0].contains(QStringLiteral("уже існує")), qPrintable(m_dialogs->errors[0]));
     QCOMPARE(readFile(scratch(QStringLiteral("mine.xml"))), QByteArray("mine"));
+}
+
+void TeacherWindowTest::focusComesBackAfterTheWork_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("errors");
+    const QString sample = QStringLiteral(KVARTOL_SAMPLE_DIR);
+    QTest::newRow("test folder") << QStringLiteral("Вибрати теку з тестом") << QStringList{sample} << 0;
+    QTest::newRow("missing folder") << QStringLiteral("Вибрати теку з тестом")
+                                    << QStringList{sample + QStringLiteral("/немає")} << 1;
+    QTest::newRow("corrected copy") << QStringLiteral("Записати виправлену копію") << QStringList{QStringLiteral("copy")} << 0;
+    QTest::newRow("export") << QStringLiteral("Експортувати тест") << QStringList{QStringLiteral("out.txt")} << 0;
+    QTest::newRow("refused import") << QStringLiteral("Імпортувати файл Aiken")
+                                    << QStringList{QStringLiteral("bad.txt"), QStringLiteral("new")} << 1;
+}
+
+void TeacherWindowTest::focusComesBackAfterTheWork()
+{
+    QFETCH(QString, pressed);
+    QFETCH(QStringList, answers);
+    QFETCH(int, errors);
+    openFolder(QStringLiteral(KVARTOL_SAMPLE_DIR));
+    m_scratch->write("bad.txt", "Q?\nA. a\nB. b\nANSWER: A\n");
+    for (const QString &answer : answers)
+        m_dialogs->answers.push_back(QFileInfo(answer).isAbsolute() ? answer : scratch(answer));
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    // As the teacher presses it, by the keyboard: the button has the focus.
+    QPushButton *b = button(pressed);
+    b->setFocus(Qt::TabFocusReason);
+    QSignalSpy finished(m_window.get(), &TeacherWindow::workFinished);
+    QTest::keyClick(b, Qt::Key_Space);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(m_dialogs->errors.size(), errors);
+    QCOMPARE(QApplication::focusWidget(), b);
 }
 
 void TeacherWindowTest::everyControlIsNamedAndReachedByKeyboard()

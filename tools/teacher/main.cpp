@@ -4,7 +4,7 @@
 #include "teacherwindow.h"
 
 #include "ui/platformchoice.h"
-#include "ui/toolkittexts.h"
+#include "ui/widgets/pictures.h"
 
 #include <QApplication>
 
@@ -13,9 +13,12 @@ int main(int argc, char **argv)
     // As the pupils' program starts: no bus daemon of its own, a clear word where memory or
     // the display is missing.
     return runWithToolkit(argc, argv, [](QApplication &application) {
-        speakUkrainian(application); // its file dialogs too, whatever the teacher's locale
+        StockDialogs::prepare(application);
         QApplication::setApplicationName(QStringLiteral("kvartol-teacher"));
         QApplication::setApplicationDisplayName(QStringLiteral("KVARTOL для вчителя"));
+        // Its task-bar entry shows the program's icon and docks match it to its desktop entry.
+        QApplication::setWindowIcon(pictures::programIconSet());
+        QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.teacher"));
         StockDialogs dialogs;
         TeacherWindow window(dialogs);
         window.show();

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QApplication;
 class QWidget;
 
 // Every question the window asks and every error it shows goes through here, so that a test
@@ -21,6 +22,10 @@ public:
 
 class StockDialogs : public TeacherDialogs {
 public:
+    // Qt's dialogs in the program's language, and tended as the pupils' program tends them
+    // (filedialogs.h). Called once, before the first is shown.
+    static void prepare(QApplication &application);
+
     QString testFolder(QWidget *parent, const QString &start) override;
     QString aikenFile(QWidget *parent, const QString &start) override;
     QString newPath(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter) override;

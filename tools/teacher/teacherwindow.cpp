@@ -322,7 +322,10 @@ void TeacherWindow::run(const QString &what, std::function<WorkResult()> work)
 {
     if (m_busy)
         return;
+    // The pressed button is disabled for the work, which moves the focus on; it comes back after.
+    m_focusBeforeWork = focusWidget();
     setBusy(true);
+    m_focusDuringWork = focusWidget();
     m_status->setText(what);
     auto result = std::make_shared<WorkResult>();
     m_worker = QThread::create([result, work = std::move(work)] { *result = guarded(work); });
@@ -351,6 +354,10 @@ void TeacherWindow::finish(const WorkResult &result)
     if (result.check)
         showCheck(*result.check);
     setBusy(false);
+    // Unless the teacher has gone elsewhere meanwhile. Before the error box, to which the
+    // focus comes back when it closes.
+    if (m_focusBeforeWork && m_focusBeforeWork->isEnabled() && focusWidget() == m_focusDuringWork)
+        m_focusBeforeWork->setFocus(Qt::OtherFocusReason);
     if (!result.failure.isEmpty()) {
         m_status->setText(result.failure.section(QLatin1Char('\n'), 0, 0));
         m_dialogs.error(this, QStringLiteral("Не зроблено"), result.failure.trimmed());

@@ -3,6 +3,7 @@
 
 #include "check.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -58,6 +59,8 @@ private:
     TeacherDialogs &m_dialogs;
     std::optional<std::filesystem::path> m_titleFile;
     bool m_busy = false;
+    QPointer<QWidget> m_focusBeforeWork; // where the teacher was when the work started
+    QPointer<QWidget> m_focusDuringWork; // where disabling the controls moved the focus
 
     QLineEdit *m_testPath = nullptr;
     QPushButton *m_choose = nullptr;

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "x11client.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
+
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace x11 {
+
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace x11
+
+namespace {
+
+// Before the map the window manager has not seen the window: the states are the client's to
+// write, and Qt adds its own (modal, above...) to what it finds there rather than replace it.
+void writeOffTaskbar(QWidget *window)
+{
+    xcb_connection_t *connection = x11::x11Connection();
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = x11::atom(connection, "_NET_WM_STATE");
+    const auto cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    std::vector<xcb_atom_t> states;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        states.assign(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t skip = x11::atom(connection, name);
+        if (std::find(states.begin(), states.end(), skip) == states.end())
+            states.push_back(skip);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void correctStalePosition(QWidget *window)
+{
+    xcb_connection_t *connection = x11::x11Connection();
+    QWindow *handle = window->windowHandle();
+    if (!connection || !handle)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const auto cookie = xcb_get_geometry(connection, id);
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(connection, cookie, nullptr), &std::free);
+    if (!geometry)
+        return;
+    const auto where = xcb_translate_coordinates(connection, id, geometry->root, 0, 0);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+        xcb_translate_coordinates_reply(connection, where, nullptr), &std::free);
+    if (!origin || (QPointF(handle->position()) * handle->devicePixelRatio()).toPoint() == QPoint(origin->dst_x, origin->dst_y))
+        return;
+    xcb_configure_notify_event_t moved = {};
+    moved.response_type = XCB_CONFIGURE_NOTIFY;
+    moved.event = id;
+    moved.window = id;
+    moved.above_sibling = XCB_NONE;
+    moved.x = origin->dst_x;
+    moved.y = origin->dst_y;
+    moved.width = geometry->width;
+    moved.height = geometry->height;
+    xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&moved));
+    xcb_flush(connection);
+}
+
+#else
+
+namespace {
+void writeOffTaskbar(QWidget *) {}
+} // namespace
+
+void correctStalePosition(QWidget *) {}
+
+#endif
+
+namespace {
+
+class OffTaskbar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            writeOffTaskbar(static_cast<QWidget *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void keepOffTaskbar(QWidget *window)
+{
+    window->installEventFilter(new OffTaskbar(window));
+}

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGui/qtguiglobal.h>
+
+class QWidget;
+
+// What both programs tell an X11 window manager themselves. On other platforms, and where no
+// window manager reads it, this does nothing.
+
+// A window that belongs with another one (a dialog, a box) stays off the task bar and the
+// pager, where a window manager would list it all the same (icewm lists transient windows).
+// Written on every show, before the window is mapped.
+void keepOffTaskbar(QWidget *window);
+
+// Where the window manager moved a window without a word (icewm, by its title bar's height,
+// after placing a dialog), Qt keeps the old position: popups then open off their field and
+// clicks reach the wrong control. Tells Qt where the window stands, as the window manager's
+// synthetic ConfigureNotify should have.
+void correctStalePosition(QWidget *window);
+
+#if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
+#include <xcb/xcb.h>
+
+namespace x11 {
+// Qt's own connection; null where Qt runs on another platform.
+xcb_connection_t *x11Connection();
+xcb_atom_t atom(xcb_connection_t *connection, const char *name);
+} // namespace x11
+#endif
