@@ -26,6 +26,7 @@ public:
         : QObject(window), m_window(window), m_mayMinimise(std::move(mayMinimise))
     {
         window->installEventFilter(this);
+        geometryChanged(); // a window already on screen stands at its place
     }
 
 protected:
