@@ -7,24 +7,33 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <utility>
 
 namespace {
 
 constexpr Qt::WindowStates sizeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// A window manager that keeps moving the window elsewhere after this many corrections is
-// left to it: better a window off its place than a fight without end.
-constexpr int maxCorrections = 4;
+// A window manager takes a state back in steps (some move the window once more after it stood
+// at its place again): for this long after a correction, wherever it moves the window is its
+// doing, not the pupil's.
+constexpr std::chrono::milliseconds settling{400};
+// A window manager that keeps moving the window elsewhere after this many corrections is left
+// to it: better a window off its place than a fight without end.
+constexpr int maxCorrections = 6;
 
 class StateKeeper : public QObject {
 public:
     StateKeeper(QWidget *window, std::function<bool()> mayMinimise)
         : QObject(window), m_window(window), m_mayMinimise(std::move(mayMinimise))
     {
+        m_settling.setSingleShot(true);
+        m_settling.setInterval(settling);
+        connect(&m_settling, &QTimer::timeout, this, &StateKeeper::settled);
         window->installEventFilter(this);
         geometryChanged(); // a window already on screen stands at its place
     }
@@ -55,6 +64,7 @@ private:
         const QSize fixed = m_window->minimumSize();
         return fixed != m_window->maximumSize() || m_window->size() == fixed;
     }
+    bool atItsPlace() const { return sizeRight() && (!m_normal.isValid() || m_window->geometry() == m_normal); }
     bool mustStayUp() const { return !(m_mayMinimise && m_mayMinimise()); }
     bool standsNormal() const
     {
@@ -64,10 +74,6 @@ private:
     void stateChanged()
     {
         const Qt::WindowStates state = m_window->windowState();
-        // Where the window manager's new figures have not come yet, the window still stands
-        // where it stood.
-        if (!m_restoring && sizeRight() && m_window->geometry().size() == m_window->minimumSize())
-            m_normal = m_window->geometry();
         const bool down = (state & Qt::WindowMinimized) && mustStayUp();
         // Asked now: the window manager moves the focus on once the window is down.
         if (down && !m_queued)
@@ -80,16 +86,12 @@ private:
     {
         if (!standsNormal())
             return;
-        const bool atItsPlace = !m_restoring || m_window->geometry() == m_normal;
-        if (m_corrections < maxCorrections && (!sizeRight() || !atItsPlace)) {
-            queueRevert();
+        if (m_settling.isActive() || !sizeRight()) {
+            if (!atItsPlace() && m_corrections < maxCorrections)
+                queueRevert();
             return;
         }
-        m_restoring = false;
-        if (sizeRight()) {
-            m_normal = m_window->geometry();
-            m_corrections = 0;
-        }
+        m_normal = m_window->geometry();
     }
 
     // After the event in hand: Qt is still delivering the window manager's change.
@@ -108,9 +110,9 @@ private:
             return;
         const Qt::WindowStates state = m_window->windowState();
         const bool down = (state & Qt::WindowMinimized) && mustStayUp();
-        const bool displaced = (state & sizeStates) || !sizeRight() || m_restoring;
-        // Until it stands at its place again, where it moves meanwhile is not its place.
-        m_restoring = m_restoring || (displaced && m_normal.isValid());
+        const bool displaced = (state & sizeStates) || !atItsPlace();
+        if (displaced)
+            m_settling.start(); // from here on, moves are the window manager's
         dropSizeStates(m_window); // also those that Qt does not report, such as one direction
         Qt::WindowStates wanted = state & ~sizeStates;
         if (down)
@@ -129,18 +131,32 @@ private:
     // own figures are yet to come and are corrected when they do.
     void restoreGeometry()
     {
+        if (atItsPlace())
+            return;
         if (!m_normal.isValid()) {
-            if (!sizeRight()) {
-                ++m_corrections;
-                m_window->resize(m_window->minimumSize());
-            }
+            ++m_corrections;
+            m_window->resize(m_window->minimumSize());
             return;
         }
-        m_restoring = m_window->geometry() != m_normal;
-        if (m_restoring) {
-            ++m_corrections;
-            m_window->setGeometry(m_normal);
+        // A window manager that put the window at its size but a few pixels off where it was
+        // asked to (fluxbox, by its border) is asked for as much the other way.
+        QPoint asked = m_normal.topLeft();
+        if (m_corrections > 0 && sizeRight())
+            asked = m_asked + m_normal.topLeft() - m_window->geometry().topLeft();
+        ++m_corrections;
+        m_asked = asked;
+        m_window->setGeometry(QRect(asked, m_normal.size()));
+    }
+
+    // The window manager is done: where it left the window off its place, once more.
+    void settled()
+    {
+        if (standsNormal() && !atItsPlace() && m_corrections < maxCorrections) {
+            m_settling.start();
+            restoreGeometry();
+            return;
         }
+        m_corrections = 0;
     }
 
     void comeBack()
@@ -165,10 +181,11 @@ private:
     QWidget *m_window;
     std::function<bool()> m_mayMinimise;
     QRect m_normal; // where the window last stood in its normal state, at its size
+    QPoint m_asked; // where it was last asked to stand
+    QTimer m_settling;
     bool m_queued = false;
     bool m_wasActive = false;
-    bool m_restoring = false; // put back at m_normal, not yet seen there
-    int m_corrections = 0;
+    int m_corrections = 0; // since the window manager last left the window at its place
 };
 
 } // namespace
