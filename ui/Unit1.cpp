@@ -7,6 +7,7 @@
 #include "programend.h"
 #include "registrystandin.h"
 #include "systemopendialog.h"
+#include "windowstates.h"
 #include "x11frame.h"
 #include "widgets/bitbutton.h"
 #include "widgets/colours.h"
@@ -376,12 +377,14 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     // Once the test is over, the mark stays in front of the teacher: while the results window
     // is on screen, a close request from the desktop is refused (on X11 the close box and the
-    // task bar send the same one). Once that window was closed some other way than by its
-    // button, the main window closes again, or nothing could end the program. Log-off and the
-    // program's own requests always end it.
-    const bool resultsShown = m_closeHolder && m_closeHolder->isVisible();
+    // task bar send the same one) and shows the pupil that window, whose button is the way
+    // out. Once that window was closed some other way than by its button, or is down, the
+    // main window closes again, or nothing could end the program. Log-off and the program's
+    // own requests always end it.
+    const bool resultsShown = m_closeHolder && isOnScreen(m_closeHolder);
     if (!isEnabled() && resultsShown && !m_closeRequestedByProgram && !qApp->isSavingSession()) {
         event->ignore();
+        bringForward(m_closeHolder);
         return;
     }
     event->accept();

@@ -43,8 +43,9 @@ public:
     // A close request from another window of the program: it ends the program even while this
     // window is disabled.
     void closeByProgram();
-    // Once the test is over, a close request from the desktop is refused while window shows.
-    void holdCloseWhileShown(const QWidget *window) { m_closeHolder = window; }
+    // Once the test is over, a close request from the desktop is refused while window is on
+    // screen, and brings it forward.
+    void holdCloseWhileShown(QWidget *window) { m_closeHolder = window; }
 
     quiz::TestBank Bank;
     quiz::RunCounters Run;
@@ -79,7 +80,7 @@ private:
     void answer(int answerNumber);
 
     bool m_closeRequestedByProgram = false;
-    QPointer<const QWidget> m_closeHolder;
+    QPointer<QWidget> m_closeHolder;
 };
 
 extern TForm1 *Form1;

@@ -9,6 +9,7 @@
 #include "windowplacement.h"
 #include "windowsframe.h"
 #include "windowfocus.h"
+#include "windowstates.h"
 
 #include "quiz/apptitle.h"
 
@@ -70,6 +71,12 @@ void createWindows()
     // The window manager keeps the mark above the main window, even when that is clicked.
     Form3->winId();
     Form3->windowHandle()->setTransientParent(Form1->windowHandle());
+
+    // The About and results windows stay up; the main window may go down while the test runs,
+    // and once it is over it stays with the mark.
+    keepWindowStates(Form1, [mainWindow = Form1] { return mainWindow->isEnabled(); });
+    keepWindowStates(Form2);
+    keepWindowStates(Form3);
 
     WindowFocus &focus = WindowFocus::instance();
     focus.clear();

@@ -27,6 +27,8 @@ public:
 
     // The focus of the application moved to this window (nullptr: to none of the program's).
     void focusMovedTo(QWindow *window);
+    // The program's window that held the focus last, also while another program holds it.
+    QWidget *lastWindow() const { return m_last; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

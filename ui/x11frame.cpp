@@ -127,12 +127,46 @@ void writeFrameButtons(QWidget *window, FrameButtons buttons)
 
 } // namespace
 
+void dropSizeStates(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->windowHandle())
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t netState = atom(connection, "_NET_WM_STATE");
+    const auto states = property(connection, id, netState, XCB_ATOM_ATOM, 64);
+    if (!states || states->format != 32)
+        return;
+    const auto *held = static_cast<const xcb_atom_t *>(xcb_get_property_value(states.get()));
+    const int count = xcb_get_property_value_length(states.get()) / 4;
+    for (const char *name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                             "_NET_WM_STATE_FULLSCREEN"}) {
+        const xcb_atom_t state = atom(connection, name);
+        if (std::find(held, held + count, state) == held + count)
+            continue;
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = netState;
+        message.data.data32[0] = 0; // remove
+        message.data.data32[1] = state;
+        message.data.data32[3] = 1; // from an application
+        xcb_send_event(connection, 0, rootOf(connection),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&message));
+    }
+    xcb_flush(connection);
+}
+
 #else
 
 std::optional<QMargins> frameExtentsBeforeMap(QWidget *)
 {
     return std::nullopt;
 }
+
+void dropSizeStates(QWidget *) {}
 
 namespace {
 void writeFrameButtons(QWidget *, FrameButtons) {}

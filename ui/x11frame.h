@@ -19,3 +19,7 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget *window);
 // Where the window manager honours the hints, a fixed window offers exactly these.
 enum class FrameButtons { None, Close, MinimiseAndClose };
 void keepFrameButtons(QWidget *window, FrameButtons buttons);
+
+// Takes back the maximised and full-screen states a window manager put on the window
+// (_NET_WM_STATE), also a maximising in one direction only, which Qt does not report.
+void dropSizeStates(QWidget *window);

@@ -12,6 +12,7 @@
 #include "quiz/cp1251.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +92,15 @@ QWidget *formNamed(const QString &name)
     if (name == QLatin1String("Form2"))
         return Form2;
     return Form3;
+}
+
+void answerEveryQuestionFirst()
+{
+    Form1->Pick = [](std::int32_t) { return 0; };
+    for (int k = 1; k <= Form1->Bank.QuestionCount; ++k) {
+        QTest::mouseClick(Form1->Button5, Qt::LeftButton);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    }
 }
 
 void ProgramDriver::stop()

@@ -67,4 +67,6 @@ private:
 class QWidget;
 // Form1, Form2 or Form3 by that name.
 QWidget *formNamed(const QString &name);
+// Takes the test to its end, drawing in file order and pressing the first answer each time.
+void answerEveryQuestionFirst();
 std::string cp1251Lines(const QStringList &lines);

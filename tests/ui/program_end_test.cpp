@@ -4,6 +4,7 @@
 #include "support/program_driver.h"
 
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
 #include <QtGui/private/qguiapplication_p.h>
@@ -17,15 +18,6 @@
 #include <memory>
 
 namespace {
-
-void finishTest()
-{
-    Form1->Pick = [](std::int32_t) { return 0; };
-    for (int k = 1; k <= Form1->Bank.QuestionCount; ++k) {
-        QTest::mouseClick(Form1->Button5, Qt::LeftButton);
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    }
-}
 
 // What Qt does when the session manager logs the user off: the program is asked to save,
 // then told to die.
@@ -47,6 +39,8 @@ private slots:
     void cleanup() { driver.reset(); }
 
     void finishedStateCloseRules();
+    void aRefusedCloseShowsTheResultsWindow();
+    void aMinimisedResultsWindowDoesNotHoldTheClose();
     void endsFromTheDesktop_data();
     void endsFromTheDesktop();
 
@@ -59,7 +53,7 @@ void ProgramEndTest::finishedStateCloseRules()
     bool refusedWhileMarkShown = false;
     bool resultsHidden = false;
     const ProgramEnd end = driver->runToEnd(driver->write(TestFolder::simple(2)), [&] {
-        finishTest();
+        answerEveryQuestionFirst();
         QVERIFY(!Form1->isEnabled());
         Form1->windowHandle()->close(); // the close box or the task bar: the same request on X11
         QCoreApplication::processEvents();
@@ -74,6 +68,40 @@ void ProgramEndTest::finishedStateCloseRules()
 
     QVERIFY(refusedWhileMarkShown);
     QVERIFY(resultsHidden);
+    QVERIFY(end.endedItself);
+    QCOMPARE(end.status, 0);
+}
+
+void ProgramEndTest::aRefusedCloseShowsTheResultsWindow()
+{
+    bool refused = false;
+    bool resultsActive = false;
+    driver->runToEnd(driver->write(TestFolder::simple(2)), [&] {
+        Form1->N5Click(); // the About window, left open to the end and in front
+        answerEveryQuestionFirst();
+        Form2->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), Form2->windowHandle());
+
+        Form1->windowHandle()->close();
+        refused = Form1->isVisible();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), Form3->windowHandle());
+        resultsActive = true;
+        Form3->BitBtn1Click();
+    });
+
+    QVERIFY(refused);
+    QVERIFY(resultsActive);
+}
+
+// Down, the results window shows the pupil nothing: the main window's close ends the program.
+void ProgramEndTest::aMinimisedResultsWindowDoesNotHoldTheClose()
+{
+    const ProgramEnd end = driver->runToEnd(driver->write(TestFolder::simple(2)), [&] {
+        answerEveryQuestionFirst();
+        Form3->setWindowState(Qt::WindowMinimized);
+        Form1->windowHandle()->close();
+    });
+
     QVERIFY(end.endedItself);
     QCOMPARE(end.status, 0);
 }
@@ -99,7 +127,7 @@ void ProgramEndTest::endsFromTheDesktop()
     QFETCH(bool, finished);
     const ProgramEnd end = driver->runToEnd(driver->write(TestFolder::simple(2)), [&] {
         if (finished)
-            finishTest();
+            answerEveryQuestionFirst();
         if (how == "log-off")
             logOff();
 #ifdef Q_OS_UNIX
