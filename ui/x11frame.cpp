@@ -169,14 +169,17 @@ void writeSecondaryHints(QWidget *window)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     QWindow *handle = window->windowHandle();
-    // Qt makes a dialog without a transient parent transient for its client leader, which
-    // window managers take as transient for the whole program: kept above the main window.
-    if (!handle->transientParent() && handle->type() == Qt::Dialog)
+    // A window transient for the client leader, or a dialog transient for nothing, is taken as
+    // transient for the whole program and kept above the main window; one without a transient
+    // parent may lie behind it, so it is a normal window to the window manager (the Motif hints
+    // and the fixed size still give it a dialog's frame).
+    const bool transient = handle->transientParent();
+    if (!transient && handle->type() == Qt::Dialog)
         handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window);
 
     const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t dialog = atom(connection, "_NET_WM_WINDOW_TYPE_DIALOG");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &dialog);
+    const xcb_atom_t kind = atom(connection, transient ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &kind);
 
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
     std::vector<xcb_atom_t> states;

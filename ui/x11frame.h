@@ -24,8 +24,9 @@ enum class FrameButtons { None, Close, MinimiseAndClose };
 void keepFrameButtons(QWidget *window, FrameButtons buttons);
 
 // The same for a window beside the main one (About, results), which besides has no task-bar or
-// pager entry and no icon of its own, is a dialog to the window manager, and is transient only
-// for the window set as its transient parent, if any: the program has one task-bar entry.
+// pager entry and no icon of its own: the program has one task-bar entry. It is transient only
+// for the window set as its transient parent, and then a dialog to the window manager; without
+// one, a normal window that may lie behind the others.
 void keepSecondaryWindow(QWidget *window, FrameButtons buttons);
 
 // Calls `told` each time the window manager sets or changes the frame of the window

@@ -148,17 +148,20 @@ void X11WindowHintsTest::oneTaskBarEntryAndOneIcon()
     QVERIFY(!holds(mainState, "_NET_WM_STATE_SKIP_TASKBAR"));
     QVERIFY(!valuesOf(Form1, "_NET_WM_ICON").empty());
 
+    // The About window may lie behind the main window: a dialog transient for nothing would be
+    // kept above it, as transient for the whole program.
     struct Expected {
         QWidget *window;
         std::vector<uint32_t> transientFor;
+        const char *type;
     };
-    for (const auto &[window, transientFor] : {Expected{Form2, {}}, Expected{Form3, {idOf(Form1)}}}) {
+    for (const auto &[window, transientFor, type] : {Expected{Form2, {}, "_NET_WM_WINDOW_TYPE_NORMAL"},
+                                                     Expected{Form3, {idOf(Form1)}, "_NET_WM_WINDOW_TYPE_DIALOG"}}) {
         const QByteArray name = window->objectName().toUtf8();
         const std::vector<uint32_t> state = valuesOf(window, "_NET_WM_STATE");
         QVERIFY2(holds(state, "_NET_WM_STATE_SKIP_TASKBAR"), name);
         QVERIFY2(holds(state, "_NET_WM_STATE_SKIP_PAGER"), name);
-        QVERIFY2(valuesOf(window, "_NET_WM_WINDOW_TYPE") == std::vector<uint32_t>{atom("_NET_WM_WINDOW_TYPE_DIALOG")},
-                 name);
+        QVERIFY2(valuesOf(window, "_NET_WM_WINDOW_TYPE") == std::vector<uint32_t>{atom(type)}, name);
         QVERIFY2(valuesOf(window, "_NET_WM_ICON").empty(), name);
         QVERIFY2(valuesOf(window, "WM_TRANSIENT_FOR") == transientFor, name);
     }
