@@ -47,4 +47,15 @@ Box movedToMonitor(const Box &window, const Box &from, const Box &to)
     return moved;
 }
 
+std::optional<Point> settledClient(Point asked, Margins assumed, Margins real, Point now, Point wanted)
+{
+    const Point frameCornerAsked{asked.x - assumed.left + real.left, asked.y - assumed.top + real.top};
+    if (now != asked && now != frameCornerAsked)
+        return std::nullopt;
+    const Point client{wanted.x + real.left, wanted.y + real.top};
+    if (client == now)
+        return std::nullopt;
+    return client;
+}
+
 } // namespace quiz

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 namespace quiz {
@@ -15,6 +16,32 @@ struct Box {
 
     bool operator==(const Box &) const = default;
 };
+
+// A point on the desktop: where a window's client area or frame stands.
+struct Point {
+    int x = 0;
+    int y = 0;
+
+    bool operator==(const Point &) const = default;
+};
+
+// The frame a window manager puts around a window's client area, in pixels on each side.
+struct Margins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool operator==(const Margins &) const = default;
+};
+
+// Where a placed window's client area should move once the window manager tells the frame it
+// really put around it, or nothing when it stands right or was moved meanwhile. The program
+// asked for the client area at `asked`, reckoning with the frame `assumed` (all 0 when it knew
+// none); the window manager may have kept the client area there or put the frame's corner
+// there, and the window now stands at `now` inside the frame `real`. `wanted` is where the
+// frame's top-left corner belongs with that frame.
+std::optional<Point> settledClient(Point asked, Margins assumed, Margins real, Point now, Point wanted);
 
 // The box of the given size centred on the desktop (all monitors together), moved right or
 // down where it would stand above or left of the desktop's corner.

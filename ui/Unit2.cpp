@@ -62,7 +62,7 @@ TForm2::TForm2(QWidget *parent)
     palette.setColor(QPalette::WindowText, clWhite);
     setPalette(palette);
     setFixedSize(clientSize);
-    keepFrameButtons(this, FrameButtons::Close);
+    keepSecondaryWindow(this, FrameButtons::Close);
     placeFrameAt(this, firstPosition); // afterwards it stays wherever the pupil leaves it
 
     buildControls(this, controlTable);

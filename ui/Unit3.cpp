@@ -64,7 +64,7 @@ TForm3::TForm3(const quiz::TestBank &bank, const quiz::RunCounters &run, QWidget
     exitButton->setGlyph(pictures::smileyPicture());
     Memo2->setFocus();
     pressFocusedButtonOnEnter(this);
-    keepFrameButtons(this, FrameButtons::None); // the one way out is the button
+    keepSecondaryWindow(this, FrameButtons::None); // the one way out is the button
 
     connect(exitButton, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
     connect(&WindowFocus::instance(), &WindowFocus::entered, this, [this](QWidget *window) {

@@ -32,6 +32,7 @@ void WindowFocus::clear()
     m_windows.clear();
     m_recent.clear();
     m_last = nullptr;
+    m_passedTo = nullptr;
 }
 
 void WindowFocus::showWindow(QWidget *window)
@@ -47,10 +48,23 @@ void WindowFocus::showWindow(QWidget *window)
 
 void WindowFocus::focusMovedTo(QWindow *focusWindow)
 {
+    // The window manager may hand the focus to a window of its own choice as the hidden one goes,
+    // even after it gave it to the one the program asked for; asked once more, that one holds.
+    constexpr qint64 answerMilliseconds = 1000;
+    if (!focusWindow || !m_passedTo || m_passedAt.hasExpired(answerMilliseconds))
+        m_passedTo = nullptr; // another program's focus is never taken back
     if (!focusWindow)
         return; // another program or none: what was last stays last
     for (const QPointer<QWidget> &window : std::as_const(m_windows)) {
         if (window && window->windowHandle() == focusWindow) {
+            if (m_passedTo && window != m_passedTo) {
+                QWidget *passedTo = m_passedTo;
+                m_passedTo = nullptr;
+                if (passedTo->isVisible() && passedTo->isEnabled()) {
+                    passedTo->activateWindow();
+                    return;
+                }
+            }
             // Late news of a window hidden meanwhile: it no longer has the focus. A disabled
             // window takes no input, so a click on it or a raise does not count as entering it.
             if (window->isVisible() && window->isEnabled())
@@ -73,6 +87,8 @@ void WindowFocus::passFocusOn(QWidget *hidden)
     for (const QPointer<QWidget> &window : std::as_const(m_recent)) {
         if (window && window != hidden && window->isVisible() && window->isEnabled()) {
             window->activateWindow();
+            m_passedTo = window;
+            m_passedAt.start();
             enter(window);
             return;
         }

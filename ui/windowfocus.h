@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -44,4 +45,6 @@ private:
     QList<QPointer<QWidget>> m_windows;
     QList<QPointer<QWidget>> m_recent; // most recently entered first
     QPointer<QWidget> m_last;          // the program's window that held the focus last
+    QPointer<QWidget> m_passedTo;      // asked for the focus as the active window hid
+    QElapsedTimer m_passedAt;
 };

@@ -3,9 +3,12 @@
 #include "windowsframe.h"
 #include "x11client.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
 
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -50,6 +54,18 @@ bool windowManagerSupports(xcb_connection_t *connection, xcb_atom_t feature)
     return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
+constexpr const char *frameExtentsName = "_NET_FRAME_EXTENTS";
+
+std::optional<QMargins> frameExtentsOf(xcb_connection_t *connection, xcb_window_t id, xcb_atom_t extents)
+{
+    const auto reply = property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    const auto *sides = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    // left, right, top, bottom
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+}
+
 } // namespace
 
 std::optional<QMargins> frameExtentsBeforeMap(QWidget *window)
@@ -61,7 +77,7 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget *window)
     if (!windowManagerSupports(connection, request))
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(connection, frameExtentsName);
 
     xcb_client_message_event_t message = {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -78,12 +94,8 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget *window)
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + milliseconds(250);
     for (;;) {
-        const auto reply = property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
-            const auto *sides = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-            // left, right, top, bottom
-            return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
-        }
+        if (const std::optional<QMargins> frame = frameExtentsOf(connection, id, extents))
+            return frame;
         if (steady_clock::now() > deadline)
             return std::nullopt;
         std::this_thread::sleep_for(milliseconds(2));
@@ -125,6 +137,100 @@ void writeFrameButtons(QWidget *window, FrameButtons buttons)
     xcb_flush(connection);
 }
 
+// Qt gives every window the application's icon as it makes the native window and whenever
+// the icon changes.
+void removeIcon(QWidget *window)
+{
+    if (xcb_connection_t *connection = x11Connection()) {
+        xcb_delete_property(connection, static_cast<xcb_window_t>(window->winId()), atom(connection, "_NET_WM_ICON"));
+        xcb_flush(connection);
+    }
+}
+
+// Everything that could give a window beside the main one an entry or an icon of its own,
+// written before each map: Qt merges its own _NET_WM_STATE with what it finds there.
+void writeSecondaryHints(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    QWindow *handle = window->windowHandle();
+    // A window transient for the client leader, or a dialog transient for nothing, is taken as
+    // transient for the whole program and kept above the main window; one without a transient
+    // parent may lie behind it, so it is a normal window to the window manager (the Motif hints
+    // and the fixed size still give it a dialog's frame).
+    const bool transient = handle->transientParent();
+    if (!transient && handle->type() == Qt::Dialog)
+        handle->setFlags((handle->flags() & ~Qt::WindowType_Mask) | Qt::Window);
+
+    const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t kind = atom(connection, transient ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &kind);
+
+    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> states;
+    if (const auto reply = property(connection, id, state, XCB_ATOM_ATOM, 1024); reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+        states.assign(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t skip = atom(connection, name);
+        if (std::find(states.begin(), states.end(), skip) == states.end())
+            states.push_back(skip);
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
+                        states.data());
+    removeIcon(window);
+}
+
+class FrameExtentsWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameExtentsWatch(QObject *owner, QWidget *window, std::function<void(QMargins, QPoint)> told)
+        : QObject(owner), m_window(window), m_told(std::move(told))
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (!connection)
+            return;
+        m_extents = atom(connection, frameExtentsName);
+        m_id = static_cast<xcb_window_t>(window->winId());
+        qApp->installNativeEventFilter(this);
+    }
+    ~FrameExtentsWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window == m_id && notify->atom == m_extents && notify->state == XCB_PROPERTY_NEW_VALUE)
+            QMetaObject::invokeMethod(this, &FrameExtentsWatch::tell, Qt::QueuedConnection);
+        return false; // Qt marks its own frame margins stale from the same event
+    }
+
+private:
+    void tell()
+    {
+        xcb_connection_t *connection = x11Connection();
+        if (!connection || !m_window)
+            return;
+        const std::optional<QMargins> frame = frameExtentsOf(connection, m_id, m_extents);
+        const auto cookie = xcb_translate_coordinates(connection, m_id, rootOf(connection), 0, 0);
+        const Reply<xcb_translate_coordinates_reply_t> where(
+            xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
+        if (frame && where)
+            m_told(*frame, QPoint(where->dst_x, where->dst_y));
+    }
+
+    QPointer<QWidget> m_window;
+    std::function<void(QMargins, QPoint)> m_told;
+    xcb_window_t m_id = XCB_WINDOW_NONE;
+    xcb_atom_t m_extents = XCB_ATOM_NONE;
+};
+
 } // namespace
 
 void dropSizeStates(QWidget *window)
@@ -159,6 +265,11 @@ void dropSizeStates(QWidget *window)
     xcb_flush(connection);
 }
 
+void onFrameExtents(QObject *owner, QWidget *window, std::function<void(QMargins frame, QPoint client)> told)
+{
+    new FrameExtentsWatch(owner, window, std::move(told));
+}
+
 #else
 
 std::optional<QMargins> frameExtentsBeforeMap(QWidget *)
@@ -167,9 +278,12 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget *)
 }
 
 void dropSizeStates(QWidget *) {}
+void onFrameExtents(QObject *, QWidget *, std::function<void(QMargins, QPoint)>) {}
 
 namespace {
 void writeFrameButtons(QWidget *, FrameButtons) {}
+void writeSecondaryHints(QWidget *) {}
+void removeIcon(QWidget *) {}
 } // namespace
 
 #endif
@@ -178,23 +292,30 @@ namespace {
 
 // Qt rewrites its hints when it makes the native window; the show comes after that and before
 // the window is mapped, which is when the window manager reads them.
-class FrameButtonsKeeper : public QObject {
+class FrameHintsKeeper : public QObject {
 public:
-    FrameButtonsKeeper(QWidget *window, FrameButtons buttons)
-        : QObject(window), m_buttons(buttons)
+    FrameHintsKeeper(QWidget *window, FrameButtons buttons, bool secondary)
+        : QObject(window), m_buttons(buttons), m_secondary(secondary)
     {
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            writeFrameButtons(static_cast<QWidget *>(watched), m_buttons);
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show) {
+            if (m_secondary)
+                writeSecondaryHints(window); // first: a new window type rewrites Qt's hints
+            writeFrameButtons(window, m_buttons);
+        } else if (event->type() == QEvent::WindowIconChange && m_secondary && window->testAttribute(Qt::WA_WState_Created)) {
+            removeIcon(window);
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     FrameButtons m_buttons;
+    bool m_secondary;
 };
 
 } // namespace
@@ -202,5 +323,11 @@ private:
 void keepFrameButtons(QWidget *window, FrameButtons buttons)
 {
     setWindowsFrame(window, buttons);
-    window->installEventFilter(new FrameButtonsKeeper(window, buttons));
+    window->installEventFilter(new FrameHintsKeeper(window, buttons, false));
+}
+
+void keepSecondaryWindow(QWidget *window, FrameButtons buttons)
+{
+    setWindowsFrame(window, buttons);
+    window->installEventFilter(new FrameHintsKeeper(window, buttons, true));
 }

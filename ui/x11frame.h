@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 // What an X11 window manager is asked and told about a window's frame. On other platforms,
@@ -19,6 +22,17 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget *window);
 // Where the window manager honours the hints, a fixed window offers exactly these.
 enum class FrameButtons { None, Close, MinimiseAndClose };
 void keepFrameButtons(QWidget *window, FrameButtons buttons);
+
+// The same for a window beside the main one (About, results), which besides has no task-bar or
+// pager entry and no icon of its own: the program has one task-bar entry. It is transient only
+// for the window set as its transient parent, and then a dialog to the window manager; without
+// one, a normal window that may lie behind the others.
+void keepSecondaryWindow(QWidget *window, FrameButtons buttons);
+
+// Calls `told` each time the window manager sets or changes the frame of the window
+// (_NET_FRAME_EXTENTS), with the frame and where the client area then stands on the screen,
+// for as long as `owner` lives.
+void onFrameExtents(QObject *owner, QWidget *window, std::function<void(QMargins frame, QPoint client)> told);
 
 // Takes back the maximised and full-screen states a window manager put on the window
 // (_NET_WM_STATE), also a maximising in one direction only, which Qt does not report.

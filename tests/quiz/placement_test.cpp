@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace quiz {
@@ -10,6 +11,10 @@ namespace quiz {
 void PrintTo(const Box &b, std::ostream *os)
 {
     *os << '(' << b.left << ", " << b.top << ", " << b.width << " x " << b.height << ')';
+}
+void PrintTo(const Point &p, std::ostream *os)
+{
+    *os << '(' << p.x << ", " << p.y << ')';
 }
 } // namespace quiz
 
@@ -57,6 +62,48 @@ TEST(Placement, MovesToTheOtherMonitorAtTheSameOffsetPulledBackInside)
     };
     for (const Case &c : cases)
         EXPECT_EQ(quiz::movedToMonitor(c.window, c.from, c.to), c.expected);
+}
+
+TEST(Placement, SettlesOnceTheWindowManagerTellsTheFrame)
+{
+    using quiz::Margins;
+    using quiz::Point;
+    // The main window (789 x 535) centred on 1280 x 1024 with a frame of 1, 20, 1, 1 belongs with
+    // its frame at 244, 234, its client area at 245, 254.
+    const Margins none{}, thin{1, 20, 1, 1};
+    const Point centred{244, 234};
+    struct Case {
+        const char *what;
+        Point asked;
+        Margins assumed, real;
+        Point now;
+        std::optional<Point> expected;
+    };
+    const Case cases[] = {
+        {"no answer before the map, the client area kept where asked", {245, 244}, none, thin, {245, 244},
+         Point{245, 254}},
+        {"no answer before the map, the frame's corner put where asked", {245, 244}, none, thin, {246, 264},
+         Point{245, 254}},
+        {"the frame known before the map", {245, 254}, thin, thin, {245, 254}, std::nullopt},
+        {"a frame other than the one answered", {245, 254}, thin, {5, 29, 5, 5}, {245, 254}, Point{245, 256}},
+        {"moved by the pupil meanwhile", {245, 244}, none, thin, {400, 300}, std::nullopt},
+        {"moved by the window manager elsewhere", {245, 254}, thin, thin, {245, 100}, std::nullopt},
+    };
+    const auto wantedCentred = [&](const Margins &frame) {
+        const quiz::Box box = quiz::centredOn({0, 0, 1280, 1024}, 789 + frame.left + frame.right,
+                                              535 + frame.top + frame.bottom);
+        return Point{box.left, box.top};
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(quiz::settledClient(c.asked, c.assumed, c.real, c.now, wantedCentred(c.real)), c.expected)
+            << c.what;
+    }
+    EXPECT_EQ(wantedCentred(thin), centred);
+
+    // The About window's frame belongs with its corner at 187, 120, whatever the frame.
+    const Point corner{187, 120};
+    EXPECT_EQ(quiz::settledClient(corner, none, thin, {188, 140}, corner), std::nullopt);
+    EXPECT_EQ(quiz::settledClient(corner, none, thin, corner, corner), (Point{188, 140}));
 }
 
 } // namespace

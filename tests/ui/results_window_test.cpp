@@ -53,6 +53,8 @@ private slots:
     void markAndStatisticsThroughTheWindow();
     void comingBackFromTheAboutWindowAppendsAgain();
     void aClickOnTheDisabledMainWindowIsNoVisit();
+    void theFocusPassedOnHoldsAgainstTheWindowManagersChoice_data();
+    void theFocusPassedOnHoldsAgainstTheWindowManagersChoice();
     void aboutWindowOpensOnceAndKeepsItsState();
     void exitButtonEndsTheProgram();
     void closingTheResultsWindowOnlyHidesIt();
@@ -145,6 +147,39 @@ void ResultsWindowTest::aClickOnTheDisabledMainWindowIsNoVisit()
     Form3->activateWindow();
     QTRY_COMPARE(QGuiApplication::focusWindow(), Form3->windowHandle());
     QCOMPARE(Form3->Memo2->lines().size(), 5);
+}
+
+void ResultsWindowTest::theFocusPassedOnHoldsAgainstTheWindowManagersChoice_data()
+{
+    QTest::addColumn<bool>("anotherProgramFirst");
+    QTest::addColumn<QString>("active");
+
+    QTest::newRow("the window manager's own choice") << false << "Form3";
+    QTest::newRow("another program took the focus first") << true << "Form1";
+}
+
+void ResultsWindowTest::theFocusPassedOnHoldsAgainstTheWindowManagersChoice()
+{
+    QFETCH(bool, anotherProgramFirst);
+    QFETCH(QString, active);
+
+    driver->start(driver->write(TestFolder::simple(2)));
+    Form1->findChild<QAction *>("N5")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    answerAll(2);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), Form3->windowHandle());
+    Form2->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), Form2->windowHandle());
+    Form2->close();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+
+    // A window manager may give the focus to a window of its own choice after the one asked for.
+    if (anotherProgramFirst)
+        WindowFocus::instance().focusMovedTo(nullptr);
+    Form1->activateWindow();
+    QTest::qWait(50);
+    QTRY_COMPARE(QApplication::activeWindow()->objectName(), active);
+    QCOMPARE(Form3->Memo2->lines().size(), 9); // once more from the About window, not from Form1
 }
 
 void ResultsWindowTest::aboutWindowOpensOnceAndKeepsItsState()
