@@ -36,8 +36,6 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 
 } // namespace x11
 
-namespace {
-
 // Before the map the window manager has not seen the window: the states are the client's to
 // write, and Qt adds its own (modal, above...) to what it finds there rather than replace it.
 void writeOffTaskbar(QWidget *window)
@@ -64,8 +62,6 @@ void writeOffTaskbar(QWidget *window)
                         static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
 }
-
-} // namespace
 
 void correctStalePosition(QWidget *window)
 {
@@ -99,9 +95,7 @@ void correctStalePosition(QWidget *window)
 
 #else
 
-namespace {
 void writeOffTaskbar(QWidget *) {}
-} // namespace
 
 void correctStalePosition(QWidget *) {}
 

@@ -12,6 +12,8 @@ class QWidget;
 // pager, where a window manager would list it all the same (icewm lists transient windows).
 // Written on every show, before the window is mapped.
 void keepOffTaskbar(QWidget *window);
+// The same, written once now, for a window about to be mapped.
+void writeOffTaskbar(QWidget *window);
 
 // Where the window manager moved a window without a word (icewm, by its title bar's height,
 // after placing a dialog), Qt keeps the old position: popups then open off their field and

@@ -21,7 +21,6 @@
 #include <cstring>
 #include <memory>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -168,19 +167,7 @@ void writeSecondaryHints(QWidget *window)
     const xcb_atom_t kind = atom(connection, transient ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &kind);
 
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> states;
-    if (const auto reply = property(connection, id, state, XCB_ATOM_ATOM, 1024); reply && reply->format == 32) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-        states.assign(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
-    }
-    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t skip = atom(connection, name);
-        if (std::find(states.begin(), states.end(), skip) == states.end())
-            states.push_back(skip);
-    }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
-                        states.data());
+    writeOffTaskbar(window);
     removeIcon(window);
 }
 
