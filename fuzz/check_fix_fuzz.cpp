@@ -14,7 +14,6 @@
 #include "quiz/error.h"
 #include "quiz/loader.h"
 #include "quiz/testbank.h"
-#include "quiz/workingfolder.h"
 
 #include <algorithm>
 #include <array>
@@ -70,9 +69,8 @@ bool loads(const fs::path &titleFile)
     quiz::TestBank bank;
     quiz::RunCounters run;
     quiz::LoadReport report;
-    const quiz::WorkingFolder in(titleFile.parent_path());
     try {
-        quiz::loadTest(titleFile.string(), bank, run, report);
+        quiz::loadTest(titleFile.parent_path().string(), titleFile.string(), bank, run, report);
         return true;
     } catch (const quiz::Error &) {
         return false;

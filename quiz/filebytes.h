@@ -14,9 +14,29 @@ namespace quiz {
 // "File access denied". The OS calls live in one file per platform (filebytes_posix.cpp here).
 std::string readFileBytes(const std::string &path);
 
+// The folder a load reads from, opened once for the whole load. POSIX holds it open, so that a
+// folder renamed or removed meanwhile is still the one read, as the current folder would be;
+// Windows keeps it from being renamed or removed, as it keeps the current folder. "." is the
+// current folder. One that cannot be opened throws quiz::Error with the user's message.
+class ReadFolder {
+public:
+    explicit ReadFolder(const std::string &path);
+    ~ReadFolder();
+    ReadFolder(const ReadFolder &) = delete;
+    ReadFolder &operator=(const ReadFolder &) = delete;
+
+private:
+    friend ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path);
+
+    std::string path_;       // Windows: joined to the names read
+    void *pin_ = nullptr;    // Windows: the folder's handle
+    int descriptor_ = -1;    // POSIX
+};
+
 // The same bytes in a block whose end can be given back: what the loader keeps of a file stays
-// in the block it was read into.
-ByteBuffer readFileBlock(const std::string &path);
+// in the block it was read into. A relative path is taken from folder; messages name path as
+// given.
+ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path);
 
 // The user's message for a system error number of a failed open or read.
 std::string ioErrorMessage(int systemError);

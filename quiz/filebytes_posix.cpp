@@ -5,13 +5,10 @@
 #include "boundedread.h"
 #include "error.h"
 #include "outofmemory.h"
-#include "workingfolder.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,12 +52,13 @@ std::string notAFileMessage(const std::string &path)
 
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const std::string &path)
+    // path relative to the folder open as at (AT_FDCWD: the current one), or absolute.
+    ReadOnlyFile(int at, const std::string &path)
     {
         // Non-blocking, so that a FIFO without a writer opens at once and can be refused; and no
         // terminal named here may become the controlling one.
         do {
-            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+            fd_ = ::openat(at, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         } while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0) {
             if (errno == ENXIO) // a socket, or a device with nothing behind it
@@ -99,10 +97,10 @@ private:
 // Opens path, refuses anything but a regular file and reads it with read (readBounded or
 // readBoundedBlock).
 template <typename Read>
-auto readWholeFile(const std::string &path, Read read)
+auto readWholeFile(int at, const std::string &path, Read read)
 {
-    return readingFile(path, [&path, read] {
-        const ReadOnlyFile file(path);
+    return readingFile(path, [at, &path, read] {
+        const ReadOnlyFile file(at, path);
         const auto status = file.status();
         // A FIFO or a device could block or never end, so only a regular file is read; a
         // directory keeps the message it has always had.
@@ -119,32 +117,28 @@ auto readWholeFile(const std::string &path, Read read)
 
 std::string readFileBytes(const std::string &path)
 {
-    return readWholeFile(path, readBounded);
+    return readWholeFile(AT_FDCWD, path, readBounded);
 }
 
-ByteBuffer readFileBlock(const std::string &path)
+ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path)
 {
-    return readWholeFile(path, readBoundedBlock);
+    return readWholeFile(folder.descriptor_, path, readBoundedBlock);
 }
 
-WorkingFolder::WorkingFolder(const std::filesystem::path &folder)
-    : previousFd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC))
+// O_PATH asks for no right on the folder itself: what reading a name in it needs is asked when
+// the name is opened, as it would be in the current folder.
+ReadFolder::ReadFolder(const std::string &path)
 {
-    if (previousFd_ < 0)
-        throw std::filesystem::filesystem_error("cannot keep the working folder",
-                                                std::error_code(errno, std::generic_category()));
-    try {
-        std::filesystem::current_path(folder);
-    } catch (...) {
-        ::close(previousFd_);
-        throw;
-    }
+    do {
+        descriptor_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (descriptor_ < 0 && errno == EINTR);
+    if (descriptor_ < 0)
+        throw Error(ioErrorMessage(errno));
 }
 
-WorkingFolder::~WorkingFolder()
+ReadFolder::~ReadFolder()
 {
-    [[maybe_unused]] const int back = ::fchdir(previousFd_);
-    ::close(previousFd_);
+    ::close(descriptor_);
 }
 
 } // namespace quiz

@@ -5,7 +5,6 @@
 #include "boundedread.h"
 #include "error.h"
 #include "outofmemory.h"
-#include "workingfolder.h"
 
 #include <algorithm>
 #include <array>
@@ -68,11 +67,11 @@ std::wstring widePath(const std::string &path)
 
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const std::string &path)
+    explicit ReadOnlyFile(const std::wstring &path)
     {
         // Other readers are let in, writers kept out while the file is read. A directory cannot
         // be opened this way and gives ERROR_ACCESS_DENIED.
-        handle_ = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        handle_ = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (handle_ == INVALID_HANDLE_VALUE)
             throwLastError();
@@ -116,10 +115,10 @@ private:
 // Opens path, refuses anything but a disk file and reads it with read (readBounded or
 // readBoundedBlock).
 template <typename Read>
-auto readWholeFile(const std::string &path, Read read)
+auto readWholeFile(const std::wstring &opened, const std::string &path, Read read)
 {
-    return readingFile(path, [&path, read] {
-        const ReadOnlyFile file(path);
+    return readingFile(path, [&opened, &path, read] {
+        const ReadOnlyFile file(opened);
         if (!file.isDiskFile())
             throw Error(notAFileMessage(path));
         return read(file.size(), [&file](char *into, std::size_t size) { return file.readSome(into, size); });
@@ -130,23 +129,32 @@ auto readWholeFile(const std::string &path, Read read)
 
 std::string readFileBytes(const std::string &path)
 {
-    return readWholeFile(path, readBounded);
+    return readWholeFile(widePath(path), path, readBounded);
 }
 
-ByteBuffer readFileBlock(const std::string &path)
+ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path)
 {
-    return readWholeFile(path, readBoundedBlock);
+    // An absolute path stays as it is; an empty one too, so that it fails as it always did.
+    const std::wstring name = widePath(path);
+    const std::wstring opened = name.empty() ? name : (std::filesystem::path(widePath(folder.path_)) / name).native();
+    return readWholeFile(opened, path, readBoundedBlock);
 }
 
-WorkingFolder::WorkingFolder(const std::filesystem::path &folder) : previous_(std::filesystem::current_path())
+// Held as the current folder is held: passing through it is all that is asked, and without
+// FILE_SHARE_DELETE it can be neither renamed nor removed while the load reads in it.
+ReadFolder::ReadFolder(const std::string &path) : path_(path)
 {
-    std::filesystem::current_path(folder);
+    const HANDLE pin = ::CreateFileW(widePath(path).c_str(), FILE_TRAVERSE | SYNCHRONIZE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (pin == INVALID_HANDLE_VALUE)
+        throwLastError();
+    pin_ = pin;
 }
 
-WorkingFolder::~WorkingFolder()
+ReadFolder::~ReadFolder()
 {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
+    ::CloseHandle(pin_);
 }
 
 } // namespace quiz

@@ -10,6 +10,7 @@
 #include "tointeger.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quiz {
@@ -43,9 +44,9 @@ std::string shownLine(std::string_view line)
     return cut ? shown + "\u2026" : shown;
 }
 
-void readTitle(const std::string &titlePath, LoadReport &report)
+void readTitle(const ReadFolder &folder, const std::string &titlePath, LoadReport &report)
 {
-    KeptLines kept(readFileBlock(titlePath), report.held);
+    KeptLines kept(readFileBlock(folder, titlePath), report.held);
     // Lines come in pairs and the last pair wins; an odd last line leaves the second caption empty.
     std::string_view title;
     std::string_view second;
@@ -61,9 +62,9 @@ void readTitle(const std::string &titlePath, LoadReport &report)
     report.titleRead = true;
 }
 
-void readKeys(TestBank &bank)
+void readKeys(const ReadFolder &folder, TestBank &bank)
 {
-    const ByteBuffer bytes = readFileBlock(KeyFile);
+    const ByteBuffer bytes = readFileBlock(folder, KeyFile);
     std::int32_t n = 0;
     for (LineReader lines(bytes.view()); !lines.atEnd();) {
         if (++n > MaxKeys)
@@ -76,9 +77,9 @@ void readKeys(TestBank &bank)
     }
 }
 
-void readQuestions(TestBank &bank, RunCounters &run, LoadReport &report)
+void readQuestions(const ReadFolder &folder, TestBank &bank, RunCounters &run, LoadReport &report)
 {
-    KeptLines kept(readFileBlock(QuestionFile), bank.held);
+    KeptLines kept(readFileBlock(folder, QuestionFile), bank.held);
     // Blank lines at the end are left over from editing, not questions; one inside the list
     // could never be drawn, so the teacher is told where it is. Which it was is known only at
     // the next question, so the first of a run of blank lines is remembered until then.
@@ -107,9 +108,9 @@ void readQuestions(TestBank &bank, RunCounters &run, LoadReport &report)
     run.AskedCount = 0;
 }
 
-void readAnswers(TestBank &bank)
+void readAnswers(const ReadFolder &folder, TestBank &bank)
 {
-    KeptLines kept(readFileBlock(AnswerFile), bank.held);
+    KeptLines kept(readFileBlock(folder, AnswerFile), bank.held);
     std::size_t i = 0;
     for (LineReader lines(kept.bytes()); !lines.atEnd(); ++i) {
         if (i >= static_cast<std::size_t>(MaxAnswerLines))
@@ -122,14 +123,19 @@ void readAnswers(TestBank &bank)
 
 } // namespace
 
-void loadTest(const std::string &titlePath, TestBank &bank, RunCounters &run, LoadReport &report)
+void loadTest(const std::string &folder, const std::string &titlePath, TestBank &bank, RunCounters &run,
+              LoadReport &report)
 {
     // The order is fixed: a failure leaves exactly the steps before it done. Each step reads a
     // whole file, so memory may run out in any of them, and the message names its file.
-    readingFile(titlePath, [&] { readTitle(titlePath, report); });
-    readingFile(KeyFile, [&] { readKeys(bank); });
-    readingFile(QuestionFile, [&] { readQuestions(bank, run, report); });
-    readingFile(AnswerFile, [&] { readAnswers(bank); });
+    std::optional<ReadFolder> in;
+    readingFile(titlePath, [&] {
+        in.emplace(folder);
+        readTitle(*in, titlePath, report);
+    });
+    readingFile(KeyFile, [&] { readKeys(*in, bank); });
+    readingFile(QuestionFile, [&] { readQuestions(*in, bank, run, report); });
+    readingFile(AnswerFile, [&] { readAnswers(*in, bank); });
 }
 
 } // namespace quiz

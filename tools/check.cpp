@@ -13,7 +13,6 @@
 #include "quiz/testbank.h"
 #include "quiz/textfile.h"
 #include "quiz/tointeger.h"
-#include "quiz/workingfolder.h"
 
 #include <algorithm>
 #include <limits>
@@ -236,9 +235,9 @@ void checkNames(const std::filesystem::path &titleFile, std::vector<Finding> &fi
 void load(CheckResult &result)
 {
     quiz::RunCounters run;
-    const quiz::WorkingFolder inFolder(result.titleFile.parent_path());
     try {
-        quiz::loadTest(utf8Of(result.titleFile), result.bank, run, result.load);
+        quiz::loadTest(utf8Of(result.titleFile.parent_path()), utf8Of(result.titleFile), result.bank, run,
+                       result.load);
     } catch (const quiz::Error &e) {
         result.loadFailure = quiz::withFullStop(e.what());
     }
