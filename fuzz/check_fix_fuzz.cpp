@@ -51,7 +51,9 @@ std::optional<std::string> bytesOf(const fs::path &file)
     return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What the checker says stops the load must be what the program's loader does.
+// What the checker says stops the load must be what the program's loader does. The rules are
+// the same code (quiz/loadrules.h); what is left to agree is the checker's own reading of each
+// file and which of its faults it counts as stopping.
 void checkAgreesWithLoader(const checker::CheckResult &result, const char *what)
 {
     check((checker::loadStopper(result) != nullptr) == result.loadFailure.has_value(), what);
