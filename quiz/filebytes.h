@@ -3,6 +3,7 @@
 
 #include "bytebuffer.h"
 
+#include <cstdint>
 #include <string>
 
 namespace quiz {
@@ -29,8 +30,7 @@ private:
     friend ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path);
 
     std::string path_;       // Windows: joined to the names read
-    void *pin_ = nullptr;    // Windows: the folder's handle
-    int descriptor_ = -1;    // POSIX
+    std::intptr_t held_ = -1; // POSIX: the descriptor; Windows: the folder's HANDLE
 };
 
 // The same bytes in a block whose end can be given back: what the loader keeps of a file stays

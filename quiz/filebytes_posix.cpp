@@ -122,23 +122,25 @@ std::string readFileBytes(const std::string &path)
 
 ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path)
 {
-    return readWholeFile(folder.descriptor_, path, readBoundedBlock);
+    return readWholeFile(static_cast<int>(folder.held_), path, readBoundedBlock);
 }
 
 // O_PATH asks for no right on the folder itself: what reading a name in it needs is asked when
 // the name is opened, as it would be in the current folder.
 ReadFolder::ReadFolder(const std::string &path)
 {
+    int descriptor = -1;
     do {
-        descriptor_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    } while (descriptor_ < 0 && errno == EINTR);
-    if (descriptor_ < 0)
+        descriptor = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
         throw Error(ioErrorMessage(errno));
+    held_ = descriptor;
 }
 
 ReadFolder::~ReadFolder()
 {
-    ::close(descriptor_);
+    ::close(static_cast<int>(held_));
 }
 
 } // namespace quiz

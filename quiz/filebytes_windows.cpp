@@ -149,12 +149,12 @@ ReadFolder::ReadFolder(const std::string &path) : path_(path)
                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (pin == INVALID_HANDLE_VALUE)
         throwLastError();
-    pin_ = pin;
+    held_ = reinterpret_cast<std::intptr_t>(pin);
 }
 
 ReadFolder::~ReadFolder()
 {
-    ::CloseHandle(pin_);
+    ::CloseHandle(reinterpret_cast<HANDLE>(held_));
 }
 
 } // namespace quiz
