@@ -18,7 +18,8 @@ std::string readFileBytes(const std::string &path);
 // The folder a load reads from, opened once for the whole load. POSIX holds it open, so that a
 // folder renamed or removed meanwhile is still the one read, as the current folder would be;
 // Windows keeps it from being renamed or removed, as it keeps the current folder. "." is the
-// current folder. One that cannot be opened throws quiz::Error with the user's message.
+// current folder, which the system holds already: names are opened in it as they are, with no
+// call of its own. One that cannot be opened throws quiz::Error with the user's message.
 class ReadFolder {
 public:
     explicit ReadFolder(const std::string &path);
@@ -27,9 +28,11 @@ public:
     ReadFolder &operator=(const ReadFolder &) = delete;
 
 private:
+    static bool isCurrent(const std::string &path) { return path == "."; }
+
     friend ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path);
 
-    std::string path_;       // Windows: joined to the names read
+    std::string path_;        // Windows: joined to the names read; empty for the current folder
     std::intptr_t held_ = -1; // POSIX: the descriptor; Windows: the folder's HANDLE
 };
 

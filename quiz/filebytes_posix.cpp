@@ -129,6 +129,10 @@ ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path)
 // the name is opened, as it would be in the current folder.
 ReadFolder::ReadFolder(const std::string &path)
 {
+    if (isCurrent(path)) {
+        held_ = AT_FDCWD;
+        return;
+    }
     int descriptor = -1;
     do {
         descriptor = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -140,7 +144,8 @@ ReadFolder::ReadFolder(const std::string &path)
 
 ReadFolder::~ReadFolder()
 {
-    ::close(static_cast<int>(held_));
+    if (held_ != AT_FDCWD)
+        ::close(static_cast<int>(held_));
 }
 
 } // namespace quiz

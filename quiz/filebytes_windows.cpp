@@ -136,14 +136,18 @@ ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path)
 {
     // An absolute path stays as it is; an empty one too, so that it fails as it always did.
     const std::wstring name = widePath(path);
-    const std::wstring opened = name.empty() ? name : (std::filesystem::path(widePath(folder.path_)) / name).native();
+    const bool joined = !folder.path_.empty() && !name.empty();
+    const std::wstring opened = joined ? (std::filesystem::path(widePath(folder.path_)) / name).native() : name;
     return readWholeFile(opened, path, readBoundedBlock);
 }
 
 // Held as the current folder is held: passing through it is all that is asked, and without
 // FILE_SHARE_DELETE it can be neither renamed nor removed while the load reads in it.
-ReadFolder::ReadFolder(const std::string &path) : path_(path)
+ReadFolder::ReadFolder(const std::string &path)
 {
+    if (isCurrent(path))
+        return;
+    path_ = path;
     const HANDLE pin = ::CreateFileW(widePath(path).c_str(), FILE_TRAVERSE | SYNCHRONIZE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -154,7 +158,8 @@ ReadFolder::ReadFolder(const std::string &path) : path_(path)
 
 ReadFolder::~ReadFolder()
 {
-    ::CloseHandle(reinterpret_cast<HANDLE>(held_));
+    if (!path_.empty())
+        ::CloseHandle(reinterpret_cast<HANDLE>(held_));
 }
 
 } // namespace quiz
