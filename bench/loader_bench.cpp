@@ -4,7 +4,6 @@
 #include "core_benchmarks.h"
 
 #include "quiz/loader.h"
-#include "quiz/workingfolder.h"
 
 #include "support/scratch_folder.h"
 
@@ -26,19 +25,22 @@ namespace {
 
 void loadRepeatedly(benchmark::State &state, const std::filesystem::path &title, std::size_t dataBytes)
 {
-    const quiz::WorkingFolder inFolder(title.parent_path());
+    // As the program loads: from its current folder, which the open dialog made the test's.
+    const auto startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(title.parent_path());
     const std::string titlePath = title.string();
     for (auto _ : state) {
         quiz::TestBank bank;
         quiz::RunCounters run;
         quiz::LoadReport report;
-        quiz::loadTest(titlePath, bank, run, report);
+        quiz::loadTest(".", titlePath, bank, run, report);
         benchmark::DoNotOptimize(bank);
         if (bank.QuestionCount == 0) {
             state.SkipWithError("the test loaded no question");
             break;
         }
     }
+    std::filesystem::current_path(startFolder);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(dataBytes));
 }
 
@@ -79,7 +81,7 @@ std::optional<Footprint> loadInAChild(const std::filesystem::path &title)
     if (child == 0) {
         ::close(ends[0]);
         Footprint footprint;
-        const quiz::WorkingFolder inFolder(title.parent_path());
+        std::filesystem::current_path(title.parent_path());
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = statusBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();
@@ -87,7 +89,7 @@ std::optional<Footprint> loadInAChild(const std::filesystem::path &title)
             quiz::TestBank bank;
             quiz::RunCounters run;
             quiz::LoadReport report;
-            quiz::loadTest(title.string(), bank, run, report);
+            quiz::loadTest(".", title.string(), bank, run, report);
             footprint.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             footprint.held = statusBytes("VmRSS") - before;
             benchmark::DoNotOptimize(bank);

@@ -14,7 +14,6 @@
 #include "quiz/error.h"
 #include "quiz/loader.h"
 #include "quiz/testbank.h"
-#include "quiz/workingfolder.h"
 
 #include <algorithm>
 #include <array>
@@ -52,7 +51,9 @@ std::optional<std::string> bytesOf(const fs::path &file)
     return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What the checker says stops the load must be what the program's loader does.
+// What the checker says stops the load must be what the program's loader does. The rules are
+// the same code (quiz/loadrules.h); what is left to agree is the checker's own reading of each
+// file and which of its faults it counts as stopping.
 void checkAgreesWithLoader(const checker::CheckResult &result, const char *what)
 {
     check((checker::loadStopper(result) != nullptr) == result.loadFailure.has_value(), what);
@@ -70,9 +71,8 @@ bool loads(const fs::path &titleFile)
     quiz::TestBank bank;
     quiz::RunCounters run;
     quiz::LoadReport report;
-    const quiz::WorkingFolder in(titleFile.parent_path());
     try {
-        quiz::loadTest(titleFile.string(), bank, run, report);
+        quiz::loadTest(titleFile.parent_path().string(), titleFile.string(), bank, run, report);
         return true;
     } catch (const quiz::Error &) {
         return false;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quiz::loadTest on a test folder made from the input.
 //
-// The input is a test folder as test_input.h reads it. The loader reads the data files from
-// the current directory: the process works in a scratch folder of its own, so corpus and
-// artifact paths given to it must be absolute.
+// The input is a test folder as test_input.h reads it, written by bare names into a scratch
+// folder that the process works in (so corpus and artifact paths given to it must be
+// absolute); the loader is given that folder.
 #include "invariant.h"
 #include "test_input.h"
 
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     bool loaded = false;
     std::optional<std::string> message;
     try {
-        quiz::loadTest(FileNames[0], *bank, run, report);
+        quiz::loadTest(scratchFolder, FileNames[0], *bank, run, report);
         loaded = true;
     } catch (const quiz::Error &e) {
         message = e.what();

@@ -45,10 +45,10 @@ std::string notAFileMessage(const std::string &path)
 // Opens path, refuses anything but a regular file and reads it with read (readBounded or
 // readBoundedBlock).
 template <typename Read>
-auto readWholeFile(const std::string &path, Read read)
+auto readWholeFile(const ReadFolder &folder, const std::string &path, Read read)
 {
-    return readingFile(path, [&path, read] {
-        const systemfile::ReadOnlyFile file(path);
+    return readingFile(path, [&folder, &path, read] {
+        const systemfile::ReadOnlyFile file(folder, path);
         const auto status = file.status();
         // A FIFO, a pipe, a console or a device could block or never end, so only a regular file
         // is read; a directory keeps the message it has always had.
@@ -69,12 +69,13 @@ std::string ioErrorMessage(int systemError)
 
 std::string readFileBytes(const std::string &path)
 {
-    return readWholeFile(path, readBounded);
+    const ReadFolder current(".");
+    return readWholeFile(current, path, readBounded);
 }
 
-ByteBuffer readFileBlock(const std::string &path)
+ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path)
 {
-    return readWholeFile(path, readBoundedBlock);
+    return readWholeFile(folder, path, readBoundedBlock);
 }
 
 } // namespace quiz

@@ -4,11 +4,8 @@
 
 #include "error.h"
 #include "filebytes_system.h"
-#include "workingfolder.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,13 +38,13 @@ Failure failureOf(int systemError)
     }
 }
 
-ReadOnlyFile::ReadOnlyFile(const std::string &path)
+ReadOnlyFile::ReadOnlyFile(const ReadFolder &folder, const std::string &path)
 {
     // Non-blocking, so that a FIFO without a writer opens at once and can be refused; and no
     // terminal named here may become the controlling one.
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        fd = ::openat(static_cast<int>(folder.held_), path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0 && errno != ENXIO) // ENXIO: a socket, or a device with nothing behind it
         throw Error(ioErrorMessage(errno));
@@ -88,24 +85,27 @@ std::size_t ReadOnlyFile::readSome(char *into, std::size_t size) const
 
 } // namespace systemfile
 
-WorkingFolder::WorkingFolder(const std::filesystem::path &folder)
-    : previousFd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC))
+// O_PATH asks for no right on the folder itself: what reading a name in it needs is asked when
+// the name is opened, as it would be in the current folder.
+ReadFolder::ReadFolder(const std::string &path)
 {
-    if (previousFd_ < 0)
-        throw std::filesystem::filesystem_error("cannot keep the working folder",
-                                                std::error_code(errno, std::generic_category()));
-    try {
-        std::filesystem::current_path(folder);
-    } catch (...) {
-        ::close(previousFd_);
-        throw;
+    if (isCurrent(path)) {
+        held_ = AT_FDCWD;
+        return;
     }
+    int descriptor = -1;
+    do {
+        descriptor = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+        throw Error(ioErrorMessage(errno));
+    held_ = descriptor;
 }
 
-WorkingFolder::~WorkingFolder()
+ReadFolder::~ReadFolder()
 {
-    [[maybe_unused]] const int back = ::fchdir(previousFd_);
-    ::close(previousFd_);
+    if (held_ != AT_FDCWD)
+        ::close(static_cast<int>(held_));
 }
 
 } // namespace quiz

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "filebytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,10 +22,11 @@ struct Status {
     std::size_t size = 0; // of a regular file
 };
 
-// A file opened for reading only; a failed call throws quiz::Error with ioErrorMessage's text.
+// A file opened for reading only, path taken from folder unless absolute; a failed call throws
+// quiz::Error with ioErrorMessage's text.
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const std::string &path);
+    ReadOnlyFile(const ReadFolder &folder, const std::string &path);
     ~ReadOnlyFile(); // nothing was written, so a failed close loses nothing
     ReadOnlyFile(const ReadOnlyFile &) = delete;
     ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;

@@ -4,7 +4,6 @@
 
 #include "error.h"
 #include "filebytes_system.h"
-#include "workingfolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -64,11 +63,15 @@ Failure failureOf(int systemError)
     }
 }
 
-ReadOnlyFile::ReadOnlyFile(const std::string &path)
+ReadOnlyFile::ReadOnlyFile(const ReadFolder &folder, const std::string &path)
 {
+    // An absolute path stays as it is; an empty one too, so that it fails as it always did.
+    const std::wstring name = widePath(path);
+    const bool joined = !folder.path_.empty() && !name.empty();
+    const std::wstring opened = joined ? (std::filesystem::path(widePath(folder.path_)) / name).native() : name;
     // Other readers are let in, writers kept out while the file is read. A directory cannot be
     // opened this way and gives ERROR_ACCESS_DENIED.
-    const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const HANDLE handle = ::CreateFileW(opened.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throwLastError();
@@ -106,15 +109,25 @@ std::size_t ReadOnlyFile::readSome(char *into, std::size_t size) const
 
 } // namespace systemfile
 
-WorkingFolder::WorkingFolder(const std::filesystem::path &folder) : previous_(std::filesystem::current_path())
+// Held as the current folder is held: passing through it is all that is asked, and without
+// FILE_SHARE_DELETE it can be neither renamed nor removed while the load reads in it.
+ReadFolder::ReadFolder(const std::string &path)
 {
-    std::filesystem::current_path(folder);
+    if (isCurrent(path))
+        return;
+    path_ = path;
+    const HANDLE pin = ::CreateFileW(systemfile::widePath(path).c_str(), FILE_TRAVERSE | SYNCHRONIZE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (pin == INVALID_HANDLE_VALUE)
+        systemfile::throwLastError();
+    held_ = reinterpret_cast<std::intptr_t>(pin);
 }
 
-WorkingFolder::~WorkingFolder()
+ReadFolder::~ReadFolder()
 {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
+    if (!path_.empty())
+        ::CloseHandle(systemfile::handleOf(held_));
 }
 
 } // namespace quiz

@@ -5,11 +5,12 @@
 #include "error.h"
 #include "filebytes.h"
 #include "keptlines.h"
+#include "loadrules.h"
 #include "outofmemory.h"
 #include "textfile.h"
-#include "tointeger.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quiz {
@@ -19,6 +20,7 @@ namespace {
 // Every file's lines are walked, not collected: the bank keeps only what fits its arrays, so a
 // file of millions of lines costs no more than its bytes. What is kept stays in the block the
 // file was read into (KeptLines), so a load takes the largest file's size, not twice that.
+// What stops a load is loadrules.h's, which the checker follows too; here it is told to the pupil.
 
 // Refusing a file that is too long keeps the arrays' bounds and tells the teacher why.
 Error tooManyLines(const char *file, std::int32_t limit, const char *what)
@@ -43,9 +45,9 @@ std::string shownLine(std::string_view line)
     return cut ? shown + "\u2026" : shown;
 }
 
-void readTitle(const std::string &titlePath, LoadReport &report)
+void readTitle(const ReadFolder &folder, const std::string &titlePath, LoadReport &report)
 {
-    KeptLines kept(readFileBlock(titlePath), report.held);
+    KeptLines kept(readFileBlock(folder, titlePath), report.held);
     // Lines come in pairs and the last pair wins; an odd last line leaves the second caption empty.
     std::string_view title;
     std::string_view second;
@@ -61,75 +63,61 @@ void readTitle(const std::string &titlePath, LoadReport &report)
     report.titleRead = true;
 }
 
-void readKeys(TestBank &bank)
+void readKeys(const ReadFolder &folder, TestBank &bank)
 {
-    const ByteBuffer bytes = readFileBlock(KeyFile);
-    std::int32_t n = 0;
-    for (LineReader lines(bytes.view()); !lines.atEnd();) {
-        if (++n > MaxKeys)
-            throw tooManyLines(KeyFile, MaxKeys, "ключів");
-        const auto line = lines.next();
-        const auto key = toInteger(line);
+    const ByteBuffer bytes = readFileBlock(folder, KeyFile);
+    const auto store = [&bank](std::int32_t n, std::string_view line, std::optional<std::int32_t> key) {
         if (!key)
             throw Error("'" + shownLine(line) + "' is not a valid integer value");
         bank.Keys[static_cast<std::size_t>(n)] = *key;
-    }
+    };
+    if (walkKeys(bytes.view(), store) > MaxKeys)
+        throw tooManyLines(KeyFile, MaxKeys, "ключів");
 }
 
-void readQuestions(TestBank &bank, RunCounters &run, LoadReport &report)
+void readQuestions(const ReadFolder &folder, TestBank &bank, RunCounters &run, LoadReport &report)
 {
-    KeptLines kept(readFileBlock(QuestionFile), bank.held);
-    // Blank lines at the end are left over from editing, not questions; one inside the list
-    // could never be drawn, so the teacher is told where it is. Which it was is known only at
-    // the next question, so the first of a run of blank lines is remembered until then.
-    std::int64_t n = 0; // line number: a file may hold more lines than an int32 counts
-    std::int64_t firstBlank = 0;
-    std::int32_t count = 0;
-    for (LineReader lines(kept.bytes()); !lines.atEnd();) {
-        const auto line = lines.next();
-        ++n;
-        if (line.empty()) {
-            if (firstBlank == 0)
-                firstBlank = n;
-            continue;
-        }
-        const auto at = firstBlank != 0 ? firstBlank : n;
-        if (at > MaxQuestions)
-            throw tooManyLines(QuestionFile, MaxQuestions, "питань");
-        if (firstBlank != 0)
-            throw Error("Порожнє питання в рядку " + std::to_string(firstBlank) + " файлу " + QuestionFile);
-        count = static_cast<std::int32_t>(n);
-        kept.keep(bank.Questions[static_cast<std::size_t>(count)], line);
-    }
-    bank.QuestionCount = count;
+    KeptLines kept(readFileBlock(folder, QuestionFile), bank.held);
+    const auto store = [&](std::int32_t n, std::string_view line) {
+        kept.keep(bank.Questions[static_cast<std::size_t>(n)], line);
+    };
+    const auto refuse = [](std::int64_t firstEmpty, std::int64_t) {
+        throw Error("Порожнє питання в рядку " + std::to_string(firstEmpty) + " файлу " + QuestionFile);
+    };
+    const auto count = walkQuestions(kept.bytes(), store, refuse);
+    if (count > MaxQuestions)
+        throw tooManyLines(QuestionFile, MaxQuestions, "питань");
+    bank.QuestionCount = static_cast<std::int32_t>(count);
     report.questionsCounted = true;
-    report.questionCount = count;
+    report.questionCount = bank.QuestionCount;
     run.AskedCount = 0;
 }
 
-void readAnswers(TestBank &bank)
+void readAnswers(const ReadFolder &folder, TestBank &bank)
 {
-    KeptLines kept(readFileBlock(AnswerFile), bank.held);
-    std::size_t i = 0;
-    for (LineReader lines(kept.bytes()); !lines.atEnd(); ++i) {
-        if (i >= static_cast<std::size_t>(MaxAnswerLines))
-            throw tooManyLines(AnswerFile, MaxAnswerLines, "рядків відповідей");
-        const auto question = i / ChoicesPerQuestion + 1;
-        const auto choice = i % ChoicesPerQuestion + 1;
-        kept.keep(bank.Answers[question][choice], lines.next());
-    }
+    KeptLines kept(readFileBlock(folder, AnswerFile), bank.held);
+    const auto store = [&](std::int32_t, std::int32_t question, std::int32_t choice, std::string_view line) {
+        kept.keep(bank.Answers[static_cast<std::size_t>(question)][static_cast<std::size_t>(choice)], line);
+    };
+    if (walkAnswers(kept.bytes(), store) > MaxAnswerLines)
+        throw tooManyLines(AnswerFile, MaxAnswerLines, "рядків відповідей");
 }
 
 } // namespace
 
-void loadTest(const std::string &titlePath, TestBank &bank, RunCounters &run, LoadReport &report)
+void loadTest(const std::string &folder, const std::string &titlePath, TestBank &bank, RunCounters &run,
+              LoadReport &report)
 {
     // The order is fixed: a failure leaves exactly the steps before it done. Each step reads a
     // whole file, so memory may run out in any of them, and the message names its file.
-    readingFile(titlePath, [&] { readTitle(titlePath, report); });
-    readingFile(KeyFile, [&] { readKeys(bank); });
-    readingFile(QuestionFile, [&] { readQuestions(bank, run, report); });
-    readingFile(AnswerFile, [&] { readAnswers(bank); });
+    std::optional<ReadFolder> in;
+    readingFile(titlePath, [&] {
+        in.emplace(folder);
+        readTitle(*in, titlePath, report);
+    });
+    readingFile(KeyFile, [&] { readKeys(*in, bank); });
+    readingFile(QuestionFile, [&] { readQuestions(*in, bank, run, report); });
+    readingFile(AnswerFile, [&] { readAnswers(*in, bank); });
 }
 
 } // namespace quiz

@@ -26,10 +26,13 @@ struct LoadReport {
     HeldBytes held;                 // what title and secondCaption are views into
 };
 
-// Reads the title file, then kod.txt, vop.txt and otv.txt by their bare names from the current
-// directory, into bank and counters. Stops at the first failure, keeps what was stored and
-// throws quiz::Error with the user's message; running out of memory is one of them, naming the
-// file being read (the title file as titlePath).
-void loadTest(const std::string &titlePath, TestBank &bank, RunCounters &run, LoadReport &report);
+// Reads the title file, then kod.txt, vop.txt and otv.txt by their bare names from folder ("."
+// for the current one), into bank and counters; a relative titlePath is taken from folder too.
+// The folder is opened once, so the four files come from one folder even when it is renamed
+// meanwhile. Stops at the first failure, keeps what was stored and throws quiz::Error with the
+// user's message; running out of memory is one of them, naming the file being read (the title
+// file as titlePath). A folder that cannot be opened fails as the title file would.
+void loadTest(const std::string &folder, const std::string &titlePath, TestBank &bank, RunCounters &run,
+              LoadReport &report);
 
 } // namespace quiz

@@ -10,10 +10,10 @@
 #include "utf8text.h"
 
 #include "quiz/error.h"
+#include "quiz/loadrules.h"
 #include "quiz/testbank.h"
 #include "quiz/textfile.h"
 #include "quiz/tointeger.h"
-#include "quiz/workingfolder.h"
 
 #include <algorithm>
 #include <limits>
@@ -127,22 +127,16 @@ Extent keyExtent(std::string_view bytes)
     return extentOf(bytes, [](std::string_view line) { return !withoutBlanks(line).empty(); });
 }
 
-// Keys as the loader converts them, in its order: the line limit first, then the number.
+// Keys as the loader takes them: what is no number stops the load, and why tells how to mend it.
 void checkKeys(std::string_view bytes, const Extent &extent, FileFindings &out)
 {
-    std::int64_t n = 0;
-    for (quiz::LineReader lines(bytes); !lines.atEnd();) {
-        const auto line = lines.next();
-        if (++n > quiz::MaxKeys) {
-            out.add(n, extent.lines, Fault::TooManyLines, {}, quiz::MaxKeys);
-            return;
-        }
-        if (const auto key = quiz::toInteger(line)) {
+    const auto look = [&](std::int32_t n, std::string_view line, std::optional<std::int32_t> key) {
+        if (key) {
             if (line.starts_with(' '))
                 out.add(n, Fault::KeyLeadingSpaces, std::string(line));
             if (*key < 1 || *key > quiz::ChoicesPerQuestion)
                 out.add(n, Fault::KeyOutOfRange, {}, *key);
-            continue;
+            return;
         }
         const auto bare = withoutBlanks(line);
         if (bare.empty())
@@ -151,7 +145,9 @@ void checkKeys(std::string_view bytes, const Extent &extent, FileFindings &out)
             out.add(n, Fault::KeyBlanks, std::string(line));
         else
             out.add(n, Fault::KeyNotANumber, std::string(line));
-    }
+    };
+    if (const auto taken = quiz::walkKeys(bytes, look); taken > quiz::MaxKeys)
+        out.add(taken, extent.lines, Fault::TooManyLines, {}, quiz::MaxKeys);
 }
 
 // Gives the number of questions: the lines up to the last non-empty one.
@@ -162,22 +158,15 @@ std::int64_t checkQuestions(std::string_view bytes, FileFindings &out)
         out.add(0, Fault::NoQuestions);
     // Views into the file's bytes: a long question is not copied to be compared.
     std::map<std::string_view, std::int64_t> firstSeen;
-    quiz::LineReader lines(bytes);
-    for (std::int64_t n = 1; n <= count; ++n) {
-        const auto line = lines.next();
-        if (n > quiz::MaxQuestions) {
-            out.add(n, count, Fault::TooManyLines, {}, quiz::MaxQuestions);
-            break;
-        }
-        if (line.empty()) {
-            out.add(n, Fault::EmptyQuestion);
-            continue;
-        }
+    const auto look = [&](std::int32_t n, std::string_view line) {
         if (withoutBlanks(line).empty())
             out.add(n, Fault::BlankQuestion);
         if (const auto [seen, fresh] = firstSeen.try_emplace(line, n); !fresh)
             out.add(n, Fault::DuplicateQuestion, {}, line32(seen->second));
-    }
+    };
+    const auto empty = [&](std::int64_t first, std::int64_t last) { out.add(first, last, Fault::EmptyQuestion); };
+    if (const auto taken = quiz::walkQuestions(bytes, look, empty); taken > quiz::MaxQuestions)
+        out.add(taken, count, Fault::TooManyLines, {}, quiz::MaxQuestions);
     return count;
 }
 
@@ -185,16 +174,17 @@ std::int64_t checkQuestions(std::string_view bytes, FileFindings &out)
 // is plain to see in the file.
 std::int64_t checkAnswers(std::string_view bytes, std::int64_t questionCount, FileFindings &out)
 {
-    const auto used = std::min<std::int64_t>(questionCount, quiz::MaxQuestions) * quiz::ChoicesPerQuestion;
-    std::int64_t n = 0;
-    for (quiz::LineReader lines(bytes); !lines.atEnd();) {
-        const auto line = lines.next();
-        if (++n <= used && !line.empty() && withoutBlanks(line).empty())
+    const auto look = [&](std::int32_t n, std::int32_t question, std::int32_t, std::string_view line) {
+        if (question <= questionCount && !line.empty() && withoutBlanks(line).empty())
             out.add(n, Fault::BlankChoice);
-    }
-    if (n > quiz::MaxAnswerLines)
-        out.add(quiz::MaxAnswerLines + 1, n, Fault::TooManyLines, {}, quiz::MaxAnswerLines);
-    return n;
+    };
+    const auto taken = quiz::walkAnswers(bytes, look);
+    if (taken <= quiz::MaxAnswerLines)
+        return taken;
+    // The load stops at the first line past the limit; the teacher is shown how far the file goes.
+    const auto lines = extentOf(bytes, [](std::string_view) { return false; }).lines;
+    out.add(taken, lines, Fault::TooManyLines, {}, quiz::MaxAnswerLines);
+    return lines;
 }
 
 // The loader never compares the lengths; a mismatch loads and shows up only in the run.
@@ -236,9 +226,9 @@ void checkNames(const std::filesystem::path &titleFile, std::vector<Finding> &fi
 void load(CheckResult &result)
 {
     quiz::RunCounters run;
-    const quiz::WorkingFolder inFolder(result.titleFile.parent_path());
     try {
-        quiz::loadTest(utf8Of(result.titleFile), result.bank, run, result.load);
+        quiz::loadTest(utf8Of(result.titleFile.parent_path()), utf8Of(result.titleFile), result.bank, run,
+                       result.load);
     } catch (const quiz::Error &e) {
         result.loadFailure = quiz::withFullStop(e.what());
     }

@@ -284,7 +284,8 @@ void TForm1::FormCreate()
     if (chosenName.isEmpty())
         throw quiz::Error("Файл теми тесту не вибрано: тест не завантажено");
 
-    // The data files lie beside the title file and are read by their bare names.
+    // The data files lie beside the title file and are read by their bare names from the
+    // current folder, which the choice makes the title file's.
     const QFileInfo titleFile(chosenName);
     const std::string titlePath = enterFolderOf(titleFile);
 
@@ -292,7 +293,7 @@ void TForm1::FormCreate()
     // What was read before a failure is shown all the same. Not from a scope guard: showing it
     // allocates, and nothing may throw while an exception unwinds.
     try {
-        quiz::loadTest(titlePath, Bank, Run, report);
+        quiz::loadTest(".", titlePath, Bank, Run, report);
     } catch (...) {
         showWhatWasRead(*this, report);
         throw;

@@ -5,7 +5,6 @@
 
 #include "quiz/error.h"
 #include "quiz/outofmemory.h"
-#include "quiz/workingfolder.h"
 
 #include "support/child_process.h"
 #include "support/memory_limit.h"
@@ -35,7 +34,6 @@
 namespace {
 
 using namespace std::string_literals;
-using quiz::WorkingFolder;
 using testsupport::ScratchFolder;
 namespace fs = std::filesystem;
 
@@ -164,12 +162,12 @@ struct LoadResult {
     quiz::LoadReport report;
 };
 
-LoadResult loadHere()
+LoadResult loadFrom(const ScratchFolder &folder)
 {
     LoadResult result;
     result.run.AskedCount = 9;
     try {
-        quiz::loadTest(TitleName, result.bank, result.run, result.report);
+        quiz::loadTest(folder.path().string(), TitleName, result.bank, result.run, result.report);
     } catch (const quiz::OutOfMemory &e) {
         result.message = e.what();
         result.outOfMemoryFile = e.file();
@@ -188,10 +186,9 @@ TEST_P(HostileFolder, EndsInAMessageOrALoadedTest)
         GTEST_SKIP() << "root reads whatever the permissions say";
     const ScratchFolder folder;
     writeGoodFolder(folder);
-    const WorkingFolder inside(folder.path()); // before the spoiling: a folder may become unenterable
     hostile.spoil(folder);
 
-    const auto loaded = loadHere();
+    const auto loaded = loadFrom(folder);
 
     const auto &expected = hostile.expected;
     EXPECT_EQ(loaded.message, expected.message);
@@ -295,9 +292,8 @@ TEST_P(RandomJunk, EndsInAMessageOrALoadedTest)
     const ScratchFolder folder;
     writeGoodFolder(folder);
     folder.write(junk.file, bytes);
-    const WorkingFolder inside(folder.path());
 
-    const auto loaded = loadHere();
+    const auto loaded = loadFrom(folder);
 
     if (junk.messageEnd) {
         ASSERT_TRUE(loaded.message.has_value());
@@ -364,7 +360,7 @@ int stepsReached(const LoadResult &loaded)
 // Loads in a child process, whose peak memory then counts this load alone. With a headroom, the
 // child may map only that much more address space than it has when the load starts, as under
 // a memory limit that the load runs into.
-std::optional<Measured> loadInAChild(const std::optional<std::string> &expectedMessage,
+std::optional<Measured> loadInAChild(const ScratchFolder &folder, const std::optional<std::string> &expectedMessage,
                                      std::optional<std::size_t> headroom = std::nullopt)
 {
     const auto run = testsupport::inChild([&](std::string &said) {
@@ -375,7 +371,7 @@ std::optional<Measured> loadInAChild(const std::optional<std::string> &expectedM
             return 2;
         const auto start = std::chrono::steady_clock::now();
         {
-            const auto loaded = loadHere();
+            const auto loaded = loadFrom(folder);
             m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             m.messageAsExpected = loaded.message == expectedMessage;
             if (loaded.message)
@@ -423,9 +419,8 @@ TEST_P(HugeFile, LoadsQuicklyInLittleMemory)
     const ScratchFolder folder;
     writeGoodFolder(folder);
     writeBig(folder.path() / huge.file, huge.piece, huge.size / huge.piece.size(), "\r\n");
-    const WorkingFolder inside(folder.path());
 
-    const auto m = loadInAChild(huge.message);
+    const auto m = loadInAChild(folder, huge.message);
 
     ASSERT_TRUE(m.has_value()) << "the loading child died";
     EXPECT_TRUE(m->messageAsExpected);
@@ -483,9 +478,8 @@ TEST_P(OutOfMemory, IsAMessageNamingTheFile)
     writeGoodFolder(folder);
     folder.write(low.file, "");
     fs::resize_file(folder.path() / low.file, 200'000'000);
-    const WorkingFolder inside(folder.path());
 
-    const auto m = loadInAChild(low.message, low.headroom);
+    const auto m = loadInAChild(folder, low.message, low.headroom);
 
     ASSERT_TRUE(m.has_value()) << "the loading child died";
     EXPECT_TRUE(m->messageAsExpected) << m->message.data();

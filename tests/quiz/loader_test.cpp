@@ -2,10 +2,10 @@
 #include "quiz/loader.h"
 
 #include "quiz/error.h"
-#include "quiz/workingfolder.h"
 
 #include "support/escaped_bytes.h"
 #include "support/scratch_folder.h"
+#include "support/utf8_names.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 namespace {
 
 using namespace std::string_literals;
-using quiz::WorkingFolder;
 using testsupport::ScratchFolder;
 using Lines = std::vector<std::string>;
 
@@ -55,7 +54,7 @@ const std::string SecondCaption = "\xC4\xF0\xF3\xE3\xE8\xE9"s;
 template <class Base>
 class InTestFolder : public Base {
 protected:
-    InTestFolder() : inFolder_(folder_.path()) { run.AskedCount = 9; }
+    InTestFolder() { run.AskedCount = 9; }
 
     void write(const TestFolder &f) const
     {
@@ -71,7 +70,7 @@ protected:
     std::optional<std::string> load(const std::string &titlePath = TitleName)
     {
         try {
-            quiz::loadTest(titlePath, bank, run, report);
+            quiz::loadTest(folderPath(), titlePath, bank, run, report);
         } catch (const quiz::Error &e) {
             return e.what();
         }
@@ -79,6 +78,7 @@ protected:
     }
 
     const ScratchFolder &folder() const { return folder_; }
+    std::string folderPath() const { return testsupport::utf8Of(folder_.path()); }
 
     Lines storedQuestions() const
     {
@@ -94,7 +94,6 @@ protected:
 
 private:
     ScratchFolder folder_;
-    WorkingFolder inFolder_;
 };
 
 using Loader = InTestFolder<::testing::Test>;
@@ -126,17 +125,96 @@ TEST_F(Loader, ReadsAWholeFolderByteForByte)
     EXPECT_EQ(bank.Answers[4][5], "");
 }
 
-TEST_F(Loader, OpensTheDataFilesInTheCurrentFolderNotBesideTheTitle)
+TEST_F(Loader, OpensTheDataFilesInTheGivenFolderNotBesideTheTitle)
 {
     write({.title = std::nullopt});
     const ScratchFolder elsewhere;
     const auto title = elsewhere.write("other.tst", "Elsewhere\r\n");
     elsewhere.write("vop.txt", "Wrong\r\n");
 
-    ASSERT_EQ(load(title.string()), std::nullopt);
+    ASSERT_EQ(load(testsupport::utf8Of(title)), std::nullopt);
     EXPECT_EQ(report.title, "Elsewhere");
     EXPECT_EQ(storedQuestions(), (Lines{"Q1", " \xCF\xE8\xF2\xE0\xED\xED\xFF ", "Q3", "Q4"}));
 }
+
+// The current folder as a test sets it, and back at the end.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path &folder) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    InFolder(const InFolder &) = delete;
+    InFolder &operator=(const InFolder &) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// The folder is given as the loader's callers give it: the checker by its full path from
+// wherever it runs, the program as its current folder. Either way the current folder stays.
+struct FolderCase {
+    const char *what;
+    std::filesystem::path current; // relative to the test folder
+    std::string given;             // the folder passed, "" for the test folder's full path
+};
+
+void PrintTo(const FolderCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+using GivenFolder = InTestFolder<::testing::TestWithParam<FolderCase>>;
+
+TEST_P(GivenFolder, IsWhereAllFourFilesAreRead)
+{
+    write({});
+    folder().write("elsewhere/" + TitleName, "Elsewhere\r\n");
+    folder().write("elsewhere/vop.txt", "Wrong\r\n");
+    const auto &c = GetParam();
+    const InFolder inside(folder().path() / c.current);
+    const auto current = std::filesystem::current_path();
+
+    try {
+        quiz::loadTest(c.given.empty() ? folderPath() : c.given, TitleName, bank, run, report);
+    } catch (const quiz::Error &e) {
+        FAIL() << e.what();
+    }
+
+    EXPECT_EQ(report.title, Title);
+    EXPECT_EQ(storedQuestions(), (Lines{"Q1", " \xCF\xE8\xF2\xE0\xED\xED\xFF ", "Q3", "Q4"}));
+    EXPECT_EQ(std::filesystem::current_path(), current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GivenFolder,
+                         ::testing::Values(FolderCase{"full path from another folder", "elsewhere", ""},
+                                           FolderCase{"the current folder", ".", "."},
+                                           FolderCase{"relative to the current folder", "elsewhere", ".."}));
+
+#ifndef _WIN32
+// The program started in a folder that was removed meanwhile reads the title file by its bare
+// name there: it is not found, and nothing is read.
+TEST_F(Loader, CurrentFolderRemovedFindsNothing)
+{
+    const auto gone = folder().path() / "gone";
+    std::filesystem::create_directory(gone);
+    const InFolder inside(gone);
+    std::filesystem::remove(gone);
+
+    try {
+        quiz::loadTest(".", TitleName, bank, run, report);
+        ADD_FAILURE() << "loaded from a removed folder";
+    } catch (const quiz::Error &e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_FALSE(report.titleRead);
+}
+#endif
 
 struct TitleCase {
     std::string bytes;
@@ -362,7 +440,8 @@ INSTANTIATE_TEST_SUITE_P(
 // from the loaded one, however long it outlives it.
 struct PassingOn {
     const char *what;
-    void (*pass)(quiz::TestBank &from, quiz::LoadReport &fromReport, quiz::TestBank &to, quiz::LoadReport &toReport);
+    void (*pass)(const std::string &folder, quiz::TestBank &from, quiz::LoadReport &fromReport, quiz::TestBank &to,
+                 quiz::LoadReport &toReport);
 };
 
 void PrintTo(const PassingOn &c, std::ostream *os)
@@ -380,8 +459,8 @@ TEST_P(LoadedTexts, OutliveTheBankTheyWereLoadedInto)
     {
         quiz::TestBank loaded;
         quiz::LoadReport loadedReport;
-        quiz::loadTest(TitleName, loaded, run, loadedReport);
-        GetParam().pass(loaded, loadedReport, bankLater, reportLater);
+        quiz::loadTest(folderPath(), TitleName, loaded, run, loadedReport);
+        GetParam().pass(folderPath(), loaded, loadedReport, bankLater, reportLater);
     }
     EXPECT_EQ(reportLater.title, Title);
     EXPECT_EQ(reportLater.secondCaption, SecondCaption);
@@ -394,21 +473,22 @@ TEST_P(LoadedTexts, OutliveTheBankTheyWereLoadedInto)
 INSTANTIATE_TEST_SUITE_P(
     Banks, LoadedTexts,
     ::testing::Values(PassingOn{"copied",
-                                [](auto &from, auto &fromReport, auto &to, auto &toReport) {
+                                [](const std::string &, auto &from, auto &fromReport, auto &to, auto &toReport) {
                                     to = from;
                                     toReport = fromReport;
                                 }},
                       PassingOn{"moved",
-                                [](auto &from, auto &fromReport, auto &to, auto &toReport) {
+                                [](const std::string &, auto &from, auto &fromReport, auto &to, auto &toReport) {
                                     to = std::move(from);
                                     toReport = std::move(fromReport);
                                 }},
                       PassingOn{"copied, then the original loaded again",
-                                [](auto &from, auto &fromReport, auto &to, auto &toReport) {
+                                [](const std::string &folder, auto &from, auto &fromReport, auto &to,
+                                   auto &toReport) {
                                     to = from;
                                     toReport = fromReport;
                                     quiz::RunCounters again;
-                                    quiz::loadTest(TitleName, from, again, fromReport);
+                                    quiz::loadTest(folder, TitleName, from, again, fromReport);
                                 }}));
 
 constexpr std::size_t MiB = 1u << 20;

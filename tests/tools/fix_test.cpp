@@ -9,7 +9,6 @@
 #include "quiz/cp1251.h"
 #include "quiz/loader.h"
 #include "quiz/testbank.h"
-#include "quiz/workingfolder.h"
 
 #include "support/read_back.h"
 #include "support/scratch_folder.h"
@@ -154,10 +153,7 @@ TEST(FixRoundTrip, FixedCopyChecksCleanAndLoads)
     quiz::TestBank bank;
     quiz::RunCounters counters;
     quiz::LoadReport report;
-    {
-        const quiz::WorkingFolder in(outDir);
-        ASSERT_NO_THROW(quiz::loadTest(checker::utf8Of(copy), bank, counters, report));
-    }
+    ASSERT_NO_THROW(quiz::loadTest(checker::utf8Of(outDir), checker::utf8Of(copy), bank, counters, report));
     EXPECT_EQ(bank.QuestionCount, 2);
     EXPECT_EQ(bank.Questions[2], testsupport::Question + "2");
     EXPECT_EQ(bank.Keys[1], 3);

@@ -10,7 +10,6 @@
 #include "quiz/cp1251.h"
 #include "quiz/error.h"
 #include "quiz/loader.h"
-#include "quiz/workingfolder.h"
 
 #include "support/read_back.h"
 #include "support/scratch_folder.h"
@@ -56,8 +55,7 @@ quiz::TestBank loaded(const fs::path &titleFile)
     quiz::TestBank bank;
     quiz::RunCounters counters;
     quiz::LoadReport report;
-    const quiz::WorkingFolder in(titleFile.parent_path());
-    quiz::loadTest(checker::utf8Of(titleFile), bank, counters, report);
+    quiz::loadTest(checker::utf8Of(titleFile.parent_path()), checker::utf8Of(titleFile), bank, counters, report);
     return bank;
 }
 
