@@ -22,22 +22,15 @@ rounds=${4:-3}
 about_size="346 313"
 results_size="296 328"
 
-# The window manager's own keys, by default, for minimise, maximise and full-screen; empty
-# where it has none, and why.
-declare -A minimise_key maximise_key fullscreen_key no_key
+# The window manager's own keys, by default, for minimise, maximise and full-screen.
+declare -A wm_key
 case $wm_name in
-openbox) no_key[all]="openbox binds no key to these by default" ;;
-kwin_x11) minimise_key=([k]=super+Next) maximise_key=([k]=super+Prior) no_key[fullscreen]="kwin binds no key to full-screen by default" ;;
-xfwm4 | fluxbox | icewm) minimise_key=([k]=alt+F9) maximise_key=([k]=alt+F10) fullscreen_key=([k]=alt+F11) ;;
-marco) minimise_key=([k]=alt+F9) maximise_key=([k]=alt+F10) no_key[fullscreen]="marco binds no key to full-screen by default" ;;
-metacity | mutter) minimise_key=([k]=super+h) maximise_key=([k]=alt+F10) no_key[fullscreen]="$wm_name binds no key to full-screen by default" ;;
-muffin) maximise_key=([k]=alt+F10) no_key[minimise]="muffin binds no key to minimise by default" no_key[fullscreen]="muffin binds no key to full-screen by default" ;;
+kwin_x11) wm_key=([minimise]=super+Next [maximise]=super+Prior) ;;
+xfwm4 | fluxbox | icewm) wm_key=([minimise]=alt+F9 [maximise]=alt+F10 [fullscreen]=alt+F11) ;;
+marco) wm_key=([minimise]=alt+F9 [maximise]=alt+F10) ;;
+metacity | mutter) wm_key=([minimise]=super+h [maximise]=alt+F10) ;;
+muffin) wm_key=([maximise]=alt+F10) ;;
 esac
-key_for() {
-  local -n keys=${1}_key
-  echo "${keys[k]:-}"
-}
-why_no_key() { echo "${no_key[$1]:-${no_key[all]:-}}"; }
 
 # --- What the window manager shows ---------------------------------------------------------
 
@@ -110,11 +103,10 @@ key_on() {
 
 # The key check of kind $1 (minimise, maximise, fullscreen) on window $2 with checker $3.
 key_check() {
-  local kind=$1 name=$2 checker=$3 key what
-  key=$(key_for "$kind")
+  local kind=$1 name=$2 checker=$3 key=${wm_key[$1]:-} what
   what="$name: ${kind/fullscreen/full-screen} by the window manager's key"
   if [ -z "$key" ]; then
-    not_applicable "$what" "$(why_no_key "$kind")"
+    not_applicable "$what" "$wm_name binds no key to it by default"
     return
   fi
   wmctrl -i -a "${window_id[$name]}"
@@ -222,9 +214,8 @@ focus_after_about() {
 
 # Out by the results window's exit button (BitBtn1 at 8, 280, 281 x 41 in its client area).
 leave_by_button() {
-  local x y status=0
-  read -r x y _ < <(geometry_of "$results")
-  xdotool mousemove --sync $((x + 8 + 140)) $((y + 280 + 20)) click 1
+  local status=0
+  click_results_exit
   within 30 ended "$program_pid" || { echo "    KVARTOL did not end"; kill -KILL "$program_pid"; }
   wait "$program_pid" || status=$?
   forget "$program_pid"
@@ -232,12 +223,14 @@ leave_by_button() {
   [ "$status" -eq 0 ]
 }
 
-# A close request to the disabled main window leaves everything up and the results window
-# brought forward: active, or at least above the main window.
+# A close request to the disabled main window, made active first where the window manager lets
+# it, leaves everything up and makes the results window active.
 main_close_refused() {
+  wmctrl -i -a "$main"
+  within 3 is_active "$main" || echo "    the main window was not made active (active: $(active_window))"
   wmctrl -i -c "$main"
   stays 1 eval 'running "$program_pid" && all_on_screen' || { echo "    the program or a window went"; return 1; }
-  within 3 eval 'is_active "$results" || above "$results" "$main"' && return 0
+  within 3 is_active "$results" && return 0
   echo "    active window $(active_window), stacking $(stacking)"
   return 1
 }
@@ -272,7 +265,7 @@ first_round() {
   step "focus, then the ways out"
   focus_after_about && focus_held=$((focus_held + 1))
   shown_windows=("main window" "results window")
-  check "a close request to the disabled main window is refused, the results window brought forward" main_close_refused
+  check "a close request to the disabled main window is refused, the results window made active" main_close_refused
   check "the results window's button ends the program with status 0" leave_by_button
 }
 

@@ -338,6 +338,12 @@ await_results() {
   fi
   within 20 mark_shown || fail "the results window shows no mark"
 }
+# Clicks the results window's exit button, BitBtn1 at 8, 280, 281 x 41 in its client area.
+click_results_exit() {
+  local x y
+  read -r x y _ < <(geometry_of "$results")
+  xdotool mousemove --sync $((x + 8 + 140)) $((y + 280 + 20)) click 1
+}
 # The mark panel (Panel1 at 8, 24, 265 x 97 in GroupBox1 at 8, 0) shows the mark in red digits.
 mark_shown() {
   shoot "$results" "$shots/5-results.png"
@@ -509,8 +515,7 @@ take_whole_test() {
 
   step "leaving from the results window"
   await_results
-  # BitBtn1 is at 8, 280, 281 x 41 in the client area.
-  xdotool mousemove --sync $((results_x + 8 + 140)) $((results_y + 280 + 20)) click 1
+  click_results_exit
   expect_exit_0 60 "after its exit button"
 }
 
