@@ -252,6 +252,8 @@ frame_extents_of() {
   echo "${extents:-0 0 0 0}"
 }
 
+has_frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; }
+
 # "left top width height" of window $1 with its frame.
 frame_geometry_of() {
   local x y w h l r t b
@@ -388,9 +390,12 @@ centred_on() {
   expected_y=$((top + (height - fh > 0 ? (height - fh) / 2 : 0)))
   [ "$fx" -eq "$expected_x" ] && [ "$fy" -eq "$expected_y" ]
 }
-# The same, waiting a moment for a move once the frame is known, and saying what it found.
+# The same, waiting a moment for a move once the frame is known, and saying what it found. A
+# window manager may frame a window a moment after it is mapped: until then it stands as if
+# centred without a frame.
 frame_centred() {
   local status=0 fx fy fw fh
+  within 5 has_frame_extents "$2" || echo "  $1: the window manager set no _NET_FRAME_EXTENTS"
   within 5 centred_on "$@" || status=1
   read -r fx fy fw fh < <(frame_geometry_of "$2")
   echo "  $1: frame ${fw}x$fh at $fx,$fy (extents left, right, top, bottom: $(frame_extents_of "$2")," \
