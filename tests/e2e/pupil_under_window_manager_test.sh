@@ -43,7 +43,7 @@ describe() {
     "_NET_WM_STATE = $(net_states_of "$2"), client $(geometry_of "$2")"
 }
 
-# "name id width height" of each window that must stay on screen now.
+# Each window by name: its id and client size ("width height"); those that must be on screen now.
 declare -A window_id window_size
 shown_windows=()
 all_on_screen() {
@@ -62,8 +62,10 @@ restore_windows() {
   done
 }
 
-# After the attempt "$@" every window that was on screen is back within a few seconds.
+# After the attempt "$@" on window $1 every window that was on screen is back within a few
+# seconds: the one tried, and those a window manager takes down with it.
 stays_up_after() {
+  shift
   "$@" || echo "    the attempt itself failed: $*"
   sleep 0.5
   if within 5 all_on_screen && stays 1 all_on_screen; then return 0; fi
@@ -94,19 +96,12 @@ keeps_size_after() {
   return 1
 }
 
-# Presses key $2 with window $1 active, as a pupil would on it.
-key_on() {
-  wmctrl -i -a "$1"
-  within 3 is_active "$1" || { echo "    the window did not become active (active: $(active_window))"; return 1; }
-  xdotool key "$2"
-}
-
 # The key check of kind $1 (minimise, maximise, fullscreen) on window $2 with checker $3.
 key_check() {
-  local kind=$1 name=$2 checker=$3 key=${wm_key[$1]:-} what
-  what="$name: ${kind/fullscreen/full-screen} by the window manager's key"
+  local kind=${1/fullscreen/full-screen} name=$2 checker=$3 key=${wm_key[$1]:-} what
+  what="$name: $kind by the window manager's key"
   if [ -z "$key" ]; then
-    not_applicable "$what" "$wm_name binds no key to it by default"
+    not_applicable "$what" "$wm_name binds no key to $kind by default"
     return
   fi
   wmctrl -i -a "${window_id[$name]}"
@@ -114,11 +109,7 @@ key_check() {
     not_applicable "$what" "$key not pressed: $wm_name would not make it active, the active window is $(active_window)"
     return
   fi
-  if [ "$checker" = stays_up_after ]; then
-    check "$what ($key)" stays_up_after xdotool key "$key"
-  else
-    check "$what ($key)" keeps_size_after "$name" xdotool key "$key"
-  fi
+  check "$what ($key)" "$checker" "$name" xdotool key "$key"
 }
 
 # --- Allowed actions and task-bar entries --------------------------------------------------
@@ -254,7 +245,7 @@ first_round() {
   for name in "results window" "About window" "main window"; do
     id=${window_id[$name]}
     step "minimise, maximise and full-screen attempts on the $name"
-    check "$name: minimise by WM_CHANGE_STATE" stays_up_after xdotool windowminimize "$id"
+    check "$name: minimise by WM_CHANGE_STATE" stays_up_after "$name" xdotool windowminimize "$id"
     key_check minimise "$name" stays_up_after
     check "$name: maximise by _NET_WM_STATE" keeps_size_after "$name" wmctrl -i -r "$id" -b add,maximized_vert,maximized_horz
     key_check maximise "$name" keeps_size_after

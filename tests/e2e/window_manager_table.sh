@@ -51,7 +51,13 @@ awk -v managers="${managers[*]}" -v out="$out" '
         if (row ~ /^[0-9]+ checks did not hold/) continue
         extra = ""
         if (match(row, / \(([0-9]+) of ([0-9]+) rounds\)$/)) extra = " " substr(row, RSTART + 2, RLENGTH - 10)
+        full = row
         sub(/ \([^()]*(\([^()]*\)[^()]*)*\)$/, "", row)
+        # Why a check could not be tried, once for each window manager and reason.
+        if (result == "n/a") {
+          why = substr(full, length(row) + 3, length(full) - length(row) - 3)
+          if (!((i, why) in told)) { told[i, why] = 1; reasons[++k] = wm[i] ": " why }
+        }
         if (!(row in seen)) { seen[row] = 1; rows[++m] = row }
         cell[row, i] = result extra
       }
@@ -66,6 +72,7 @@ awk -v managers="${managers[*]}" -v out="$out" '
       print ""
     }
     print ""
+    for (r = 1; r <= k; r++) print "- n/a under " reasons[r]
     for (i = 1; i <= n; i++) print "- " finished[i]
   }'
 echo "the runs'"' output: '"$out"
