@@ -5,8 +5,9 @@
 # state with the About window opened before the last answer and left open; then each window is
 # read as the window manager sees it (frame, allowed actions, task-bar entries) and the window
 # manager is asked, by request and by its own default keys, to minimise, maximise and full-screen
-# each one. Every check is reported as pass, FAIL or n/a (with why it cannot be tried here); the
-# run fails at the end if any failed. window_manager_table.sh puts the runs side by side.
+# each one. Every check is reported as pass, FAIL, n/a (with why it cannot be tried here) or
+# known (what the window manager does whatever the program asks, and where that shows); the run
+# fails at the end if any failed. window_manager_table.sh puts the runs side by side.
 #
 # Usage: pupil_under_window_manager_test.sh WINDOW_MANAGER KVARTOL SAMPLE_FOLDER [ROUNDS]
 #   ROUNDS (default 3): how many times the finished state is reached, for the focus after the
@@ -31,6 +32,26 @@ marco) wm_key=([minimise]=alt+F9 [maximise]=alt+F10) ;;
 metacity | mutter) wm_key=([minimise]=super+h [maximise]=alt+F10) ;;
 muffin) wm_key=([maximise]=alt+F10) ;;
 esac
+
+# What a window manager allows a window whatever the window asks for: reported as "known",
+# with where that shows (the window manager's source, or what these runs measured), not failed.
+motif_ignored="openbox lets no Motif hint take away minimise or close (openbox/client.c, client_setup_decor_and_functions)"
+openbox_fullscreen="openbox lets every normal and dialog window go full-screen (openbox/client.c, client_setup_decor_and_functions)"
+kwin_minimise="kwin lets every dialog that takes the focus be minimised and reads no Motif hint for it (src/x11window.cpp, X11Window::isMinimizable)"
+measured_fullscreen="measured: $wm_name offers full-screen to a fixed-size dialog or normal window with the hints the program sets"
+declare -A cannot_be_told=(
+  [openbox|About window: no minimise action]=$motif_ignored
+  [openbox|results window: no minimise action]=$motif_ignored
+  [openbox|results window: no close action]=$motif_ignored
+  [kwin_x11|About window: no minimise action]=$kwin_minimise
+  [kwin_x11|results window: no minimise action]=$kwin_minimise
+  [xfwm4|results window: no close action]="measured: xfwm4 offers closing though the Motif hints ask for no close function"
+)
+for name in "main window" "About window" "results window"; do
+  cannot_be_told[openbox|$name: no resize, maximise or full-screen action]=$openbox_fullscreen
+  cannot_be_told[xfwm4|$name: no resize, maximise or full-screen action]=$measured_fullscreen
+  cannot_be_told[icewm|$name: no resize, maximise or full-screen action]=$measured_fullscreen
+done
 
 # --- What the window manager shows ---------------------------------------------------------
 
@@ -132,7 +153,14 @@ actions_check() {
     not_applicable "$what" "$wm_name sets no _NET_WM_ALLOWED_ACTIONS"
     return
   fi
-  check "$what" actions_are "$(allowed_actions_of "$id")" "$@"
+  local actions known=${cannot_be_told[$wm_name|$what]:-}
+  actions=$(allowed_actions_of "$id")
+  if [ -n "$known" ] && ! actions_are "$actions" "$@" >/dev/null; then
+    echo "known: $what ($known)"
+    echo "    _NET_WM_ALLOWED_ACTIONS = $actions"
+    return
+  fi
+  check "$what" actions_are "$actions" "$@"
 }
 
 # The program's windows among the window manager's clients.

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # By hand, not in CTest: pupil_under_window_manager_test.sh under each of the nine window
-# managers, and a table of its checks (rows) by window manager (columns), pass, FAIL or n/a,
-# written as Markdown. Each run's whole output stays in the output folder for the details
-# (what xprop showed where a check failed). The window managers not in the test dependencies
-# come from Debian: bash scripts/install-deps marco metacity mutter muffin
-# mate-settings-daemon-common cinnamon-settings-daemon
+# managers, and a table of its checks (rows) by window manager (columns), pass, FAIL, n/a or
+# known, written as Markdown, with why each n/a or known is so. Each run's whole output stays
+# in the output folder for the details (what xprop showed where a check failed). The window
+# managers not in the test dependencies come from Debian: bash scripts/install-deps marco
+# metacity mutter muffin mate-settings-daemon-common cinnamon-settings-daemon
 #
 # Usage: window_manager_table.sh KVARTOL SAMPLE_FOLDER [OUTPUT_FOLDER [WINDOW_MANAGER...]]
 #   E2E_TABLE_JOBS (default 3): runs at once.
@@ -45,7 +45,7 @@ awk -v managers="${managers[*]}" -v out="$out" '
     for (i = 1; i <= n; i++) {
       file = out "/" wm[i] ".log"
       while ((getline line < file) > 0) {
-        if (!match(line, /^(pass|FAIL|n\/a): /)) continue
+        if (!match(line, /^(pass|FAIL|n\/a|known): /)) continue
         result = substr(line, 1, RLENGTH - 2)
         row = substr(line, RLENGTH + 1)
         if (row ~ /^[0-9]+ checks did not hold/) continue
@@ -54,7 +54,7 @@ awk -v managers="${managers[*]}" -v out="$out" '
         full = row
         sub(/ \([^()]*(\([^()]*\)[^()]*)*\)$/, "", row)
         # Why a check could not be tried, once for each window manager and reason.
-        if (result == "n/a") {
+        if (result == "n/a" || result == "known") {
           why = substr(full, length(row) + 3, length(full) - length(row) - 3)
           if (!((i, why) in told)) { told[i, why] = 1; reasons[++k] = wm[i] ": " why }
         }
@@ -72,7 +72,7 @@ awk -v managers="${managers[*]}" -v out="$out" '
       print ""
     }
     print ""
-    for (r = 1; r <= k; r++) print "- n/a under " reasons[r]
+    for (r = 1; r <= k; r++) print "- n/a or known under " reasons[r]
     for (i = 1; i <= n; i++) print "- " finished[i]
   }'
 echo "the runs'"' output: '"$out"
