@@ -67,10 +67,13 @@ describe() {
 # Each window by name: its id and client size ("width height"); those that must be on screen now.
 declare -A window_id window_size
 shown_windows=()
-all_on_screen() {
+# Those of the windows named that are on screen now, one a line.
+on_screen_now() {
   local name
-  for name in "${shown_windows[@]}"; do on_screen "${window_id[$name]}" || return 1; done
+  for name in "$@"; do on_screen "${window_id[$name]}" && echo "$name"; done
+  return 0
 }
+all_on_screen() { [ "$(on_screen_now "${shown_windows[@]}")" = "$(printf '%s\n' "${shown_windows[@]}")" ]; }
 # Brings back any window a failed check left down, so that the next checks start as they should.
 restore_windows() {
   local name id
@@ -83,13 +86,20 @@ restore_windows() {
   done
 }
 
-# After the attempt "$@" on window $1 every window that was on screen is back within a few
-# seconds: the one tried, and those a window manager takes down with it.
+# After the attempt "$@" on window $1 every window that was on screen before it is back within
+# a few seconds: the one tried, and those a window manager takes down with it. One that an
+# earlier check left down is not held against this one.
 stays_up_after() {
   shift
+  local before
+  before=$(on_screen_now "${shown_windows[@]}")
   "$@" || echo "    the attempt itself failed: $*"
   sleep 0.5
-  if within 5 all_on_screen && stays 1 all_on_screen; then return 0; fi
+  back() {
+    local name
+    while read -r name; do [ -z "$name" ] || on_screen "${window_id[$name]}" || return 1; done <<<"$before"
+  }
+  if within 5 back && stays 1 back; then return 0; fi
   local name
   for name in "${shown_windows[@]}"; do describe "$name" "${window_id[$name]}"; done
   restore_windows
