@@ -86,13 +86,13 @@ restore_windows() {
   done
 }
 
-# After the attempt "$@" on window $1 every window that was on screen before it is back within
-# a few seconds: the one tried, and those a window manager takes down with it. One that an
-# earlier check left down is not held against this one.
+# After the attempt "$@" on window $1 it is on screen within a few seconds, and so is every
+# window that was before it (a window manager may take them down with it); one that an earlier
+# check left down is not held against this one.
 stays_up_after() {
-  shift
   local before
-  before=$(on_screen_now "${shown_windows[@]}")
+  before=$({ on_screen_now "${shown_windows[@]}"; echo "$1"; } | sort -u)
+  shift
   "$@" || echo "    the attempt itself failed: $*"
   sleep 0.5
   back() {
