@@ -19,55 +19,14 @@ program=$(realpath "$2")
 sample=$(realpath "$3")
 splitter=${4:+$(realpath "$4")}
 
-failures=()
-# Runs a check, reports it and goes on; the run fails at the end if one did not hold. Leaves
-# "held" or "failed" in checked.
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "pass: $what"
-    checked=held
-  else
-    echo "FAIL: $what" >&2
-    failures+=("$what")
-    checked=failed
-  fi
-}
-finish() {
-  ((${#failures[@]} == 0)) || fail "${#failures[@]} checks did not hold:$(printf '\n  %s' "${failures[@]}")"
-  echo "PASS: $*"
-}
-
 # --- Frames and title-bar actions ----------------------------------------------------------
-
-desktop_area() { echo 0 0 "$screen_width" "$screen_height"; }
-
-# Window $2 with its frame stands centred on the area $3 ("left top width height").
-centred_on() {
-  local left top width height fx fy fw fh
-  read -r left top width height <<<"$3"
-  read -r fx fy fw fh < <(frame_geometry_of "$2")
-  expected_x=$((left + (width - fw > 0 ? (width - fw) / 2 : 0)))
-  expected_y=$((top + (height - fh > 0 ? (height - fh) / 2 : 0)))
-  [ "$fx" -eq "$expected_x" ] && [ "$fy" -eq "$expected_y" ]
-}
-# The same, waiting a moment for a move once the frame is known, and saying what it found.
-frame_centred() {
-  local status=0 fx fy fw fh
-  within 5 centred_on "$@" || status=1
-  read -r fx fy fw fh < <(frame_geometry_of "$2")
-  echo "  $1: frame ${fw}x$fh at $fx,$fy (extents left, right, top, bottom: $(frame_extents_of "$2")," \
-    "client $(geometry_of "$2")); centred on $3 it stands at $expected_x,$expected_y"
-  return $status
-}
 
 # Window $2 gets of the title-bar actions RESIZE and MAXIMIZE exactly those in $3, as openbox
 # reports them. Openbox lets no hint take away minimising or closing (only a window type
 # could), so for those the Motif hints below are what the program can be held to.
 allowed_actions_are() {
   local actions action have want status=0
-  actions=$(xprop -id "$2" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.* = //p' | sed 's/_NET_WM_ACTION_//g; s/,//g')
+  actions=$(allowed_actions_of "$2")
   echo "  $1: _NET_WM_ALLOWED_ACTIONS = $actions"
   for action in RESIZE MAXIMIZE; do
     have=no want=no
@@ -116,28 +75,7 @@ about_at_its_place() {
   [ "$fx" -eq 187 ] && [ "$fy" -eq 120 ]
 }
 
-active_window() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | cut -d, -f1)"; }
-is_active() { [ "$(active_window)" = "$1" ]; }
-stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p'; }
-# Window $1 lies above window $2 in the window manager's stacking order.
-above() {
-  local order
-  order=$(stacking | tr -d ' ' | tr , '\n' | xargs -I{} printf '%d\n' {})
-  [ "$(grep -n -x "$1" <<<"$order" | cut -d: -f1)" -gt "$(grep -n -x "$2" <<<"$order" | cut -d: -f1)" ]
-}
-
 # --- The program's windows -----------------------------------------------------------------
-
-# Shows the About window through the menu "Про програму" > "Автор"; sets about.
-open_about() {
-  local wx wy
-  read -r wx wy _ < <(geometry_of "$main")
-  # "Про програму" is the second title in the menu bar.
-  xdotool mousemove --sync $((wx + 80)) $((wy + 8)) click 1
-  sleep 0.3 # the menu opens on the click; its keys come after
-  xdotool key Down Return
-  about=$(window_of "$program_pid" '^Про автора тесту$' 10) || fail "the About window did not appear"
-}
 
 # Panel7 (the question number) changes with every question drawn.
 remember_panel7() {
@@ -447,7 +385,7 @@ monitors)
   ;;
 *) fail "unknown mode $mode" ;;
 esac
-start_openbox
+start_window_manager openbox
 copy_sample "$sample"
 start_program
 

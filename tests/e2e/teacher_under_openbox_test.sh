@@ -19,7 +19,7 @@ belongs_to() {
 }
 
 start_display -screen 0 1280x1024x24
-start_openbox
+start_window_manager openbox
 
 step "starting kvartol-teacher"
 (cd "$elsewhere" && exec "$teacher") >"$scratch/teacher.log" 2>&1 &

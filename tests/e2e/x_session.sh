@@ -60,18 +60,20 @@ running() {
 }
 ended() { ! running "$1"; }
 
-# Bus daemons that something of this run auto-launched: they inherit the program's HOME and
-# outlive it, detached from us.
-bus_strays() {
+# Processes of this run's whose HOME matches the pattern $1 and whose name starts with $2.
+processes_at_home() {
   local dir pid
   for dir in /proc/[0-9]*; do
     pid=${dir#/proc/}
-    [[ $(cat "$dir/comm" 2>/dev/null) == dbus* ]] || continue
-    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qxF "HOME=$scratch/home" || continue
+    [[ $(cat "$dir/comm" 2>/dev/null) == ${2:-}* ]] || continue
+    { tr '\0' '\n' <"$dir/environ"; } 2>/dev/null | grep -qx "HOME=$1" || continue
     running "$pid" && echo "$pid"
   done
   return 0
 }
+# Bus daemons that something of this run auto-launched: they inherit the program's HOME and
+# outlive it, detached from us.
+bus_strays() { processes_at_home "$scratch/home" dbus; }
 
 cleanup() {
   local status=$? i pid
@@ -84,6 +86,8 @@ cleanup() {
     wait "${pids[i]}" 2>/dev/null || true
   done
   for pid in $(bus_strays); do kill "$pid" 2>/dev/null || true; done
+  # What a window manager's bus started for it (xfconfd, kglobalaccel) is detached from us too.
+  for pid in $(processes_at_home "$scratch/wm-[^/]*/home"); do kill "$pid" 2>/dev/null || true; done
   if [ -n "${E2E_KEEP_SCRATCH:-}" ]; then
     echo "scratch folder kept: $scratch"
   else
@@ -151,18 +155,73 @@ start_display() {
 }
 
 window_manager=
-# Openbox with the test's own configuration, and a home of its own so that what it keeps (its
-# log) is not taken for the program's.
-start_openbox() {
-  local wm=$scratch/openbox
+# Those the runs know; window_manager_command and the files beside this script set each up.
+window_managers=(openbox kwin_x11 xfwm4 fluxbox icewm marco metacity mutter muffin)
+
+# The window manager $1 in $2 (its folders made): the command in wm_command, what it needs in
+# its environment added to wm_env, and wm_bus=yes for those that talk over a session bus.
+window_manager_command() {
+  local name=$1 wm=$2 xfconf=$2/config/xfce4/xfconf/xfce-perchannel-xml
+  wm_bus=no
+  case $name in
+  openbox) wm_command=(openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml") ;;
+  kwin_x11)
+    cp "$e2e_dir/kwinrc" "$wm/config/kwinrc"
+    wm_env+=(KWIN_COMPOSE=N)
+    wm_bus=yes # its global shortcuts and settings come over it
+    wm_command=(kwin_x11 --replace)
+    ;;
+  xfwm4)
+    mkdir -p "$xfconf"
+    cp "$e2e_dir/xfwm4-keyboard-shortcuts.xml" "$xfconf/xfce4-keyboard-shortcuts.xml"
+    wm_bus=yes # xfconfd hands it its settings over the bus
+    wm_command=(xfwm4 --compositor=off --sm-client-disable --replace)
+    ;;
+  fluxbox)
+    mkdir -p "$wm/home/.fluxbox"
+    cp "$e2e_dir/fluxbox-init" "$wm/home/.fluxbox/init"
+    cp "$e2e_dir/fluxbox-keys" "$wm/home/.fluxbox/keys"
+    wm_command=(fluxbox -rc "$wm/home/.fluxbox/init")
+    ;;
+  icewm)
+    mkdir -p "$wm/icewm"
+    cp "$e2e_dir/icewm-preferences" "$wm/icewm/preferences"
+    wm_env+=(ICEWM_PRIVCFG="$wm/icewm")
+    wm_command=(icewm --replace)
+    ;;
+  # These read their settings through GSettings: the schemas' defaults, kept in memory.
+  marco) wm_command=(marco --replace --sm-disable --no-composite) ;;
+  metacity) wm_command=(metacity --replace --sm-disable --compositor=none) ;;
+  mutter | muffin)
+    wm_bus=yes
+    wm_command=("$name" --x11 --replace --sm-disable)
+    ;;
+  *) fail "no such window manager known here: $name" ;;
+  esac
+}
+
+# Window manager $1 with the test's own configuration, a home of its own so that what it keeps
+# (logs, settings) is not taken for the program's, and a private session bus where it needs
+# one: the program's environment keeps none. Ready when it names its check window on the root.
+start_window_manager() {
+  local name=$1 wm=$scratch/wm-$1
   mkdir -p "$wm/home" "$wm/config" "$wm/cache" "$wm/data" "$wm/dirs"
-  HOME=$wm/home XDG_CONFIG_HOME=$wm/config XDG_CACHE_HOME=$wm/cache XDG_DATA_HOME=$wm/data \
-    XDG_CONFIG_DIRS=$wm/dirs "${as_service[@]}" openbox --sm-disable --config-file "$e2e_dir/openbox-rc.xml" \
-    >"$scratch/openbox.log" 2>&1 &
+  mkdir -m 700 "$wm/runtime"
+  wm_env=(HOME="$wm/home" XDG_CONFIG_HOME="$wm/config" XDG_CACHE_HOME="$wm/cache" XDG_DATA_HOME="$wm/data"
+    XDG_CONFIG_DIRS="$wm/dirs" XDG_RUNTIME_DIR="$wm/runtime" GSETTINGS_BACKEND=memory)
+  window_manager_command "$name" "$wm"
+  if [ "$wm_bus" = yes ]; then
+    "${as_service[@]}" env "${wm_env[@]}" dbus-daemon --session --nofork --print-address=3 \
+      3>"$wm/bus" >"$scratch/$name-bus.log" 2>&1 &
+    pids+=("$!")
+    within 10 grep -q . "$wm/bus" || fail "the session bus for $name did not start"
+    wm_env+=(DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$wm/bus")")
+  fi
+  "${as_service[@]}" env "${wm_env[@]}" "${wm_command[@]}" >"$scratch/$name.log" 2>&1 &
   pids+=("$!")
-  window_manager=openbox
+  window_manager=$name
   wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-  within 30 wm_ready || fail "openbox did not take over the display"
+  within 30 wm_ready || fail "$name did not take over the display"
 }
 e2e_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 
@@ -192,6 +251,8 @@ frame_extents_of() {
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ,)
   echo "${extents:-0 0 0 0}"
 }
+
+has_frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; }
 
 # "left top width height" of window $1 with its frame.
 frame_geometry_of() {
@@ -279,12 +340,95 @@ await_results() {
   fi
   within 20 mark_shown || fail "the results window shows no mark"
 }
+# Clicks the results window's exit button, BitBtn1 at 8, 280, 281 x 41 in its client area.
+click_results_exit() {
+  local x y
+  read -r x y _ < <(geometry_of "$results")
+  xdotool mousemove --sync $((x + 8 + 140)) $((y + 280 + 20)) click 1
+}
 # The mark panel (Panel1 at 8, 24, 265 x 97 in GroupBox1 at 8, 0) shows the mark in red digits.
 mark_shown() {
   shoot "$results" "$shots/5-results.png"
   convert "$shots/5-results.png" -crop 265x97+16+24 +repage "$scratch/mark.png"
   [ "$(colour_pixels "$scratch/mark.png" '#FF0000')" -gt 100 ]
 }
+
+# --- Checks --------------------------------------------------------------------------------
+
+failures=()
+# Runs a check, reports it and goes on; the run fails at the end if one did not hold. Leaves
+# "held" or "failed" in checked.
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "pass: $what"
+    checked=held
+  else
+    echo "FAIL: $what" >&2
+    failures+=("$what")
+    checked=failed
+  fi
+}
+# A check that cannot be carried out here, and why: reported, neither held nor failed.
+not_applicable() { echo "n/a: $1 ($2)"; }
+finish() {
+  ((${#failures[@]} == 0)) || fail "${#failures[@]} checks did not hold:$(printf '\n  %s' "${failures[@]}")"
+  echo "PASS: $*"
+}
+
+# --- Frames, actions and the window manager's view -----------------------------------------
+
+desktop_area() { echo 0 0 "$screen_width" "$screen_height"; }
+
+# Window $2 with its frame stands centred on the area $3 ("left top width height").
+centred_on() {
+  local left top width height fx fy fw fh
+  read -r left top width height <<<"$3"
+  read -r fx fy fw fh < <(frame_geometry_of "$2")
+  expected_x=$((left + (width - fw > 0 ? (width - fw) / 2 : 0)))
+  expected_y=$((top + (height - fh > 0 ? (height - fh) / 2 : 0)))
+  [ "$fx" -eq "$expected_x" ] && [ "$fy" -eq "$expected_y" ]
+}
+# The same, waiting a moment for a move once the frame is known, and saying what it found. A
+# window manager may frame a window a moment after it is mapped: until then it stands as if
+# centred without a frame.
+frame_centred() {
+  local status=0 fx fy fw fh
+  within 5 has_frame_extents "$2" || echo "  $1: the window manager set no _NET_FRAME_EXTENTS"
+  within 5 centred_on "$@" || status=1
+  read -r fx fy fw fh < <(frame_geometry_of "$2")
+  echo "  $1: frame ${fw}x$fh at $fx,$fy (extents left, right, top, bottom: $(frame_extents_of "$2")," \
+    "client $(geometry_of "$2")); centred on $3 it stands at $expected_x,$expected_y"
+  return $status
+}
+
+# The title-bar actions the window manager allows window $1, without their prefix.
+allowed_actions_of() {
+  xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | sed -n 's/.* = //p' | sed 's/_NET_WM_ACTION_//g; s/,//g'
+}
+
+active_window() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p' | cut -d, -f1)"; }
+is_active() { [ "$(active_window)" = "$1" ]; }
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p'; }
+# Window $1 lies above window $2 in the window manager's stacking order.
+above() {
+  local order
+  order=$(stacking | tr -d ' ' | tr , '\n' | xargs -I{} printf '%d\n' {})
+  [ "$(grep -n -x "$1" <<<"$order" | cut -d: -f1)" -gt "$(grep -n -x "$2" <<<"$order" | cut -d: -f1)" ]
+}
+
+# Shows the About window through the menu "Про програму" > "Автор"; sets about.
+open_about() {
+  local wx wy
+  read -r wx wy _ < <(geometry_of "$main")
+  # "Про програму" is the second title in the menu bar.
+  xdotool mousemove --sync $((wx + 80)) $((wy + 8)) click 1
+  sleep 0.3 # the menu opens on the click; its keys come after
+  xdotool key Down Return
+  about=$(window_of "$program_pid" '^Про автора тесту$' 10) || fail "the About window did not appear"
+}
+
 
 # --- The test and the program --------------------------------------------------------------
 
@@ -376,8 +520,7 @@ take_whole_test() {
 
   step "leaving from the results window"
   await_results
-  # BitBtn1 is at 8, 280, 281 x 41 in the client area.
-  xdotool mousemove --sync $((results_x + 8 + 140)) $((results_y + 280 + 20)) click 1
+  click_results_exit
   expect_exit_0 60 "after its exit button"
 }
 
