@@ -4,7 +4,7 @@
 # managers, and a table of its checks (rows) by window manager (columns), pass, FAIL, n/a or
 # known, written as Markdown, with why each n/a or known is so. Each run's whole output stays
 # in the output folder for the details (what xprop showed where a check failed). The window
-# managers not in the test dependencies come from Debian: bash scripts/install-deps marco
+# managers not in the test dependencies come from Debian: bash scripts/install-deps test marco
 # metacity mutter muffin mate-settings-daemon-common cinnamon-settings-daemon
 #
 # Usage: window_manager_table.sh KVARTOL SAMPLE_FOLDER [OUTPUT_FOLDER [WINDOW_MANAGER...]]

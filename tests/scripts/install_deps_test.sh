@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/install-deps while another package manager holds apt's locks: it waits for them, and
 # when one stays held past its limit it names the lock and its holder and fails, running no
-# apt-get that would fail on it. apt-get, apt-config, dpkg-query and sudo are stand-ins on the
-# path: nothing is installed and apt's own locks are never touched.
+# apt-get that would fail on it. Each purpose asks for what it needs and not what only another
+# needs. apt-get, apt-config, dpkg-query and sudo are stand-ins on the path: nothing is installed
+# and apt's own locks are never touched.
 #
 # Usage: install_deps_test.sh INSTALL_DEPS
 set -euo pipefail
@@ -64,7 +65,7 @@ for row in "${cases[@]}"; do
       { fail "the stand-in could not take the $lock lock"; end_holders; continue; }
   fi
   status=0
-  PATH=$fakes:$PATH KVARTOL_APT_LOCK_SECONDS=$limit timeout -k 5 60 bash "$script" \
+  PATH=$fakes:$PATH KVARTOL_APT_LOCK_SECONDS=$limit timeout -k 5 60 bash "$script" test \
     >"$scratch/out" 2>"$scratch/err" || status=$?
   end_holders
   [ "$status" -eq "$want_status" ] || fail "status $status, expected $want_status; it said: $(cat "$scratch/out" "$scratch/err")"
@@ -82,5 +83,37 @@ for row in "${cases[@]}"; do
       fail "the message does not name the lock and its holder: $(cat "$scratch/err")"
   fi
 done
+
+# name | arguments | status | packages it must ask for | packages it must not
+purposes=(
+  "run: build and start|run|0|g++ qt6-base-dev libxcb1-dev fonts-liberation xvfb|clang openbox libgtest-dev kwin-x11"
+  "test: all that ctest needs|test|0|libgtest-dev qt6-base-private-dev libbenchmark-dev openbox kwin-x11 kwin-style-breeze xfwm4 fluxbox icewm python3-pyatspi|clang libclang-rt-14-dev nsis"
+  "fuzz: clang's libFuzzer|fuzz|0|clang libclang-rt-14-dev cmake|qt6-base-dev xvfb openbox"
+  "bench: with callgrind|bench|0|libbenchmark-dev valgrind xvfb|clang openbox libgtest-dev"
+  "package: the .deb checked|package|0|dpkg-dev desktop-file-utils appstream python3-debian|clang openbox"
+  "windows: cross build and Wine|windows|0|g++-mingw-w64-x86-64-posix wine64-preloader nsis libgtest-dev unzip xdotool|clang openbox kwin-x11"
+  "packages named after the purpose|test marco|0|marco openbox|"
+  "no purpose|-|1||"
+  "an unknown purpose|tests|1||"
+)
+for row in "${purposes[@]}"; do
+  IFS='|' read -r name args want_status wanted unwanted <<<"$row"
+  echo "== $name"
+  rm -f "$scratch/apt-get.log"
+  [ "$args" != - ] || args=""
+  status=0
+  # shellcheck disable=SC2086 # the arguments are words
+  PATH=$fakes:$PATH timeout -k 5 60 bash "$script" $args >"$scratch/out" 2>"$scratch/err" || status=$?
+  [ "$status" -eq "$want_status" ] || fail "status $status, expected $want_status; it said: $(cat "$scratch/out" "$scratch/err")"
+  asked=" $(sed -n 's/^install -y -q --no-install-recommends \(.*\) -o DPkg.*/\1/p' "$scratch/apt-get.log" 2>/dev/null || true) "
+  for p in $wanted; do [[ $asked = *" $p "* ]] || fail "it did not ask for $p"; done
+  for p in $unwanted; do [[ $asked != *" $p "* ]] || fail "it asked for $p"; done
+  if [ "$want_status" -ne 0 ]; then
+    [ ! -s "$scratch/apt-get.log" ] || fail "apt-get ran: $(cat "$scratch/apt-get.log")"
+    grep -q "run, test, fuzz, bench, package or windows" "$scratch/err" ||
+      fail "the message does not name the purposes: $(cat "$scratch/err")"
+  fi
+done
+
 ((failures == 0)) || exit 1
-echo "PASS: install-deps waits for apt's locks, and names the one held too long"
+echo "PASS: install-deps waits for apt's locks, names the one held too long, and asks for each purpose's packages"

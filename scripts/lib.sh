@@ -1,7 +1,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by install-deps and the Windows build: apt-get update and install that wait for another
-# package manager (on a school PC, the daily upgrade) instead of failing at once on its locks.
-# Needs SUDO set ("" as root, "sudo" otherwise).
+# shellcheck shell=bash
+# Sourced by the scripts: how they report, who installs, what is installed, the project's version,
+# and apt-get update and install that wait for another package manager (on a school PC, the daily
+# upgrade) instead of failing at once on its locks.
+
+fail() { echo "${0##*/}: $*" >&2; exit 1; }
+step() { echo "== $(date +%T) $*"; }
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+# The version a configured build folder was made with.
+project_version() { sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$1/CMakeCache.txt"; }
 
 # How long to wait for another apt, in seconds.
 lock_seconds=${KVARTOL_APT_LOCK_SECONDS:-600}
