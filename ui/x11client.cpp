@@ -34,6 +34,21 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+void askWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type,
+                      const std::array<uint32_t, 5> &data)
+{
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
 } // namespace x11
 
 // Before the map the window manager has not seen the window: the states are the client's to
@@ -61,6 +76,20 @@ void writeOffTaskbar(QWidget *window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
+}
+
+// Once mapped, the states are the window manager's: rewriting the property from an earlier
+// read would put back what it took away meanwhile (kwin's HIDDEN after un-minimising), and
+// mutter reads the property only at the map. A request is what they all honour then.
+void askOffTaskbar(QWidget *window)
+{
+    xcb_connection_t *connection = x11::x11Connection();
+    if (!connection)
+        return;
+    x11::askWindowManager(connection, static_cast<xcb_window_t>(window->winId()),
+                          x11::atom(connection, "_NET_WM_STATE"),
+                          {1 /* add */, x11::atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                           x11::atom(connection, "_NET_WM_STATE_SKIP_PAGER"), 1 /* from an application */});
 }
 
 void correctStalePosition(QWidget *window)
@@ -96,10 +125,21 @@ void correctStalePosition(QWidget *window)
 #else
 
 void writeOffTaskbar(QWidget *) {}
+void askOffTaskbar(QWidget *) {}
 
 void correctStalePosition(QWidget *) {}
 
 #endif
+
+void keepOffTaskbarOnShow(QWidget *window, const QEvent &show)
+{
+    // Qt's own show comes before the map; a spontaneous one tells of a window back from
+    // minimised, still mapped or mapped again.
+    if (show.spontaneous())
+        askOffTaskbar(window);
+    else
+        writeOffTaskbar(window);
+}
 
 namespace {
 
@@ -111,7 +151,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show)
-            writeOffTaskbar(static_cast<QWidget *>(watched));
+            keepOffTaskbarOnShow(static_cast<QWidget *>(watched), *event);
         return QObject::eventFilter(watched, event);
     }
 };
