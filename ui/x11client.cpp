@@ -92,6 +92,34 @@ void askOffTaskbar(QWidget *window)
                            x11::atom(connection, "_NET_WM_STATE_SKIP_PAGER"), 1 /* from an application */});
 }
 
+bool keptMappedWhileMinimised(QWidget *window)
+{
+    xcb_connection_t *connection = x11::x11Connection();
+    if (!connection || !window->windowHandle())
+        return false;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t wmState = x11::atom(connection, "WM_STATE");
+    const auto stateCookie = xcb_get_property(connection, 0, id, wmState, wmState, 0, 1);
+    const auto mapCookie = xcb_get_window_attributes(connection, id);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
+        xcb_get_property_reply(connection, stateCookie, nullptr), &std::free);
+    const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, mapCookie, nullptr), &std::free);
+    constexpr uint32_t iconic = 3;
+    return state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4
+        && *static_cast<const uint32_t *>(xcb_get_property_value(state.get())) == iconic && attributes
+        && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+void activateAtOnce(QWidget *window)
+{
+    xcb_connection_t *connection = x11::x11Connection();
+    if (!connection)
+        return;
+    x11::askWindowManager(connection, static_cast<xcb_window_t>(window->winId()),
+                          x11::atom(connection, "_NET_ACTIVE_WINDOW"), {1 /* from an application */, XCB_CURRENT_TIME});
+}
+
 void correctStalePosition(QWidget *window)
 {
     xcb_connection_t *connection = x11::x11Connection();
@@ -127,6 +155,11 @@ void correctStalePosition(QWidget *window)
 void writeOffTaskbar(QWidget *) {}
 void askOffTaskbar(QWidget *) {}
 
+bool keptMappedWhileMinimised(QWidget *)
+{
+    return false;
+}
+void activateAtOnce(QWidget *) {}
 void correctStalePosition(QWidget *) {}
 
 #endif

@@ -19,6 +19,13 @@ void writeOffTaskbar(QWidget *window);
 // the window comes back from minimised.
 void keepOffTaskbarOnShow(QWidget *window, const QEvent &show);
 
+// Minimised (WM_STATE Iconic) and still mapped: mutter and muffin keep a minimised window so,
+// and then take no map for a way back, only an activation.
+bool keptMappedWhileMinimised(QWidget *window);
+// Asks the window manager to activate the window, un-minimised, now: without a time of ours,
+// which mutter would find older than the pupil's last key or click and refuse.
+void activateAtOnce(QWidget *window);
+
 // Where the window manager moved a window without a word (icewm, by its title bar's height,
 // after placing a dialog), Qt keeps the old position: popups then open off their field and
 // clicks reach the wrong control. Tells Qt where the window stands, as the window manager's
