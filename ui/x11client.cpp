@@ -53,6 +53,33 @@ void askWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_ato
 
 // Before the map the window manager has not seen the window: the states are the client's to
 // write, and Qt adds its own (modal, above...) to what it finds there rather than replace it.
+namespace {
+
+std::vector<xcb_atom_t> statesOf(xcb_connection_t *connection, xcb_window_t id, xcb_atom_t state)
+{
+    const auto cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    return {atoms, atoms + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// The skip states the window does not hold yet.
+std::vector<xcb_atom_t> missingSkips(xcb_connection_t *connection, const std::vector<xcb_atom_t> &states)
+{
+    std::vector<xcb_atom_t> missing;
+    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const xcb_atom_t skip = x11::atom(connection, name);
+        if (std::find(states.begin(), states.end(), skip) == states.end())
+            missing.push_back(skip);
+    }
+    return missing;
+}
+
+} // namespace
+
 void writeOffTaskbar(QWidget *window)
 {
     xcb_connection_t *connection = x11::x11Connection();
@@ -60,19 +87,9 @@ void writeOffTaskbar(QWidget *window)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t state = x11::atom(connection, "_NET_WM_STATE");
-    const auto cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64);
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
-    std::vector<xcb_atom_t> states;
-    if (reply && reply->format == 32) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-        states.assign(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
-    }
-    for (const char *name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t skip = x11::atom(connection, name);
-        if (std::find(states.begin(), states.end(), skip) == states.end())
-            states.push_back(skip);
-    }
+    std::vector<xcb_atom_t> states = statesOf(connection, id, state);
+    const std::vector<xcb_atom_t> missing = missingSkips(connection, states);
+    states.insert(states.end(), missing.begin(), missing.end());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
@@ -80,16 +97,21 @@ void writeOffTaskbar(QWidget *window)
 
 // Once mapped, the states are the window manager's: rewriting the property from an earlier
 // read would put back what it took away meanwhile (kwin's HIDDEN after un-minimising), and
-// mutter reads the property only at the map. A request is what they all honour then.
+// mutter reads the property only at the map. A request is what they all honour then, made
+// only for what the window manager dropped: fluxbox redoes its window's state on each one.
 void askOffTaskbar(QWidget *window)
 {
     xcb_connection_t *connection = x11::x11Connection();
     if (!connection)
         return;
-    x11::askWindowManager(connection, static_cast<xcb_window_t>(window->winId()),
-                          x11::atom(connection, "_NET_WM_STATE"),
-                          {1 /* add */, x11::atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                           x11::atom(connection, "_NET_WM_STATE_SKIP_PAGER"), 1 /* from an application */});
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = x11::atom(connection, "_NET_WM_STATE");
+    const std::vector<xcb_atom_t> missing = missingSkips(connection, statesOf(connection, id, state));
+    if (missing.empty())
+        return;
+    x11::askWindowManager(connection, id, state,
+                          {1 /* add */, missing[0], missing.size() > 1 ? missing[1] : xcb_atom_t(XCB_ATOM_NONE),
+                           1 /* from an application */});
 }
 
 bool keptMappedWhileMinimised(QWidget *window)

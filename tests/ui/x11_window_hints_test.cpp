@@ -274,8 +274,8 @@ void X11WindowHintsTest::aWindowMinimisedButMappedIsAskedBack()
     QTRY_VERIFY(Form3->isActiveWindow());
 
     WindowManagerEars ears(idOf(Form3));
-    std::vector<uint32_t> states = valuesOf(Form3, "_NET_WM_STATE");
-    states.push_back(atom("_NET_WM_STATE_HIDDEN"));
+    // As mutter was seen to do, the window manager's own states lack skip-taskbar.
+    std::vector<uint32_t> states{atom("_NET_WM_STATE_SKIP_PAGER"), atom("_NET_WM_STATE_HIDDEN")};
     xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, idOf(Form3), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                         uint32_t(states.size()), states.data());
     const std::array<uint32_t, 2> iconic{3, XCB_NONE};
@@ -285,6 +285,7 @@ void X11WindowHintsTest::aWindowMinimisedButMappedIsAskedBack()
 
     QTRY_VERIFY_WITH_TIMEOUT(ears.wasAsked("_NET_ACTIVE_WINDOW", 1, XCB_CURRENT_TIME), 2000);
     QTRY_VERIFY_WITH_TIMEOUT(ears.wasAsked("_NET_WM_STATE", 1, atom("_NET_WM_STATE_SKIP_TASKBAR")), 2000);
+    QVERIFY(!ears.wasAsked("_NET_WM_STATE", 1, atom("_NET_WM_STATE_SKIP_PAGER"))); // held already
     QTest::qWait(100);
     QCOMPARE(ears.stateWrites, 1); // the window manager's own, above
 }
