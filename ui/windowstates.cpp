@@ -2,6 +2,7 @@
 #include "windowstates.h"
 
 #include "windowfocus.h"
+#include "x11client.h"
 #include "x11frame.h"
 
 #include <QApplication>
@@ -115,6 +116,7 @@ private:
             m_settling.start(); // from here on, moves are the window manager's
         dropSizeStates(m_window); // also those that Qt does not report, such as one direction
         Qt::WindowStates wanted = state & ~sizeStates;
+        const bool keptMapped = down && keptMappedWhileMinimised(m_window); // asked before Qt maps it
         if (down)
             wanted &= ~Qt::WindowMinimized;
         if (wanted != state)
@@ -124,7 +126,7 @@ private:
         if (displaced)
             restoreGeometry();
         if (down)
-            comeBack();
+            comeBack(keptMapped);
     }
 
     // Back to the size and place it had. Where Qt still holds that place, the window manager's
@@ -159,12 +161,19 @@ private:
         m_corrections = 0;
     }
 
-    void comeBack()
+    void comeBack(bool keptMapped)
     {
         const QWidget *active = WindowFocus::instance().lastWindow();
+        // After an activation of ours Qt's own, with an older time, would be refused.
+        const auto activate = [keptMapped](QWidget *window) {
+            if (keptMapped)
+                activateAtOnce(window);
+            else
+                window->activateWindow();
+        };
         m_window->raise();
-        if (m_wasActive || active == m_window)
-            m_window->activateWindow();
+        if (m_wasActive || active == m_window || keptMapped)
+            activate(m_window);
         // The windows kept above this one (the mark above the finished main window) come back
         // above it.
         for (QWidget *other : QApplication::topLevelWidgets()) {
@@ -174,7 +183,7 @@ private:
                 continue;
             other->raise();
             if (other == active)
-                other->activateWindow();
+                activate(other);
         }
     }
 

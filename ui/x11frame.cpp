@@ -78,15 +78,7 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget *window)
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t extents = atom(connection, frameExtentsName);
 
-    xcb_client_message_event_t message = {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(connection, 0, rootOf(connection),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(connection);
+    x11::askWindowManager(connection, id, request, {});
 
     // The window manager answers at once when it is well; a busy or broken one costs a short
     // wait, then the window is placed without its frame.
@@ -148,8 +140,12 @@ void removeIcon(QWidget *window)
 
 // Everything that could give a window beside the main one an entry or an icon of its own,
 // written before each map: Qt merges its own _NET_WM_STATE with what it finds there.
-void writeSecondaryHints(QWidget *window)
+void writeSecondaryHints(QWidget *window, const QEvent &show)
 {
+    if (show.spontaneous()) { // back from minimised: the window manager knows it already
+        keepOffTaskbarOnShow(window, show);
+        return;
+    }
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return;
@@ -167,7 +163,7 @@ void writeSecondaryHints(QWidget *window)
     const xcb_atom_t kind = atom(connection, transient ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &kind);
 
-    writeOffTaskbar(window);
+    keepOffTaskbarOnShow(window, show);
     removeIcon(window);
 }
 
@@ -237,19 +233,8 @@ void dropSizeStates(QWidget *window)
         const xcb_atom_t state = atom(connection, name);
         if (std::find(held, held + count, state) == held + count)
             continue;
-        xcb_client_message_event_t message = {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = netState;
-        message.data.data32[0] = 0; // remove
-        message.data.data32[1] = state;
-        message.data.data32[3] = 1; // from an application
-        xcb_send_event(connection, 0, rootOf(connection),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&message));
+        x11::askWindowManager(connection, id, netState, {0 /* remove */, state, 0, 1 /* from an application */});
     }
-    xcb_flush(connection);
 }
 
 void onFrameExtents(QObject *owner, QWidget *window, std::function<void(QMargins frame, QPoint client)> told)
@@ -269,7 +254,7 @@ void onFrameExtents(QObject *, QWidget *, std::function<void(QMargins, QPoint)>)
 
 namespace {
 void writeFrameButtons(QWidget *, FrameButtons) {}
-void writeSecondaryHints(QWidget *) {}
+void writeSecondaryHints(QWidget *, const QEvent &) {}
 void removeIcon(QWidget *) {}
 } // namespace
 
@@ -292,7 +277,7 @@ protected:
         auto *window = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Show) {
             if (m_secondary)
-                writeSecondaryHints(window); // first: a new window type rewrites Qt's hints
+                writeSecondaryHints(window, *event); // first: a new window type rewrites Qt's hints
             writeFrameButtons(window, m_buttons);
         } else if (event->type() == QEvent::WindowIconChange && m_secondary && window->testAttribute(Qt::WA_WState_Created)) {
             removeIcon(window);

@@ -9,6 +9,7 @@
 #include "ui/Unit3.h"
 #include "ui/startup.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -100,6 +101,58 @@ protected:
     }
 };
 
+// As a window manager hears them: the client messages sent to the root window, and how often a
+// window's _NET_WM_STATE was written.
+class WindowManagerEars : public QAbstractNativeEventFilter {
+public:
+    explicit WindowManagerEars(xcb_window_t window) : m_window(window)
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+        const auto cookie = xcb_get_window_attributes(connection(), root);
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection(), cookie, nullptr), &std::free);
+        m_rootMask = attributes ? attributes->your_event_mask : 0;
+        const uint32_t mask = m_rootMask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection(), root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection());
+        qApp->installNativeEventFilter(this);
+    }
+    ~WindowManagerEars() override
+    {
+        qApp->removeNativeEventFilter(this);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+        xcb_change_window_attributes(connection(), root, XCB_CW_EVENT_MASK, &m_rootMask);
+        xcb_flush(connection());
+    }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_CLIENT_MESSAGE) {
+            const auto *request = reinterpret_cast<const xcb_client_message_event_t *>(event);
+            if (request->window == m_window)
+                asked.push_back({request->type, request->data.data32[0], request->data.data32[1]});
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (notify->window == m_window && notify->atom == atom("_NET_WM_STATE"))
+                ++stateWrites;
+        }
+        return false;
+    }
+    bool wasAsked(const char *type, uint32_t first, uint32_t second) const
+    {
+        return std::find(asked.begin(), asked.end(), std::array<uint32_t, 3>{atom(type), first, second}) != asked.end();
+    }
+
+    std::vector<std::array<uint32_t, 3>> asked; // type and the first two values
+    int stateWrites = 0;
+
+private:
+    xcb_window_t m_window;
+    uint32_t m_rootMask = 0;
+};
+
 void answerAll()
 {
     Form1->Pick = [](std::int32_t) { return 0; };
@@ -122,6 +175,7 @@ private slots:
     void oneTaskBarEntryAndOneIcon();
     void aFrameToldAfterTheMapPlacesTheWindowOnce_data();
     void aFrameToldAfterTheMapPlacesTheWindowOnce();
+    void aWindowMinimisedButMappedIsAskedBack();
 
 private:
     std::unique_ptr<ProgramDriver> driver;
@@ -208,6 +262,32 @@ void X11WindowHintsTest::aFrameToldAfterTheMapPlacesTheWindowOnce()
     tellFrame(window, {5, 5, 29, 5});
     QTest::qWait(200);
     QCOMPARE(clientOnScreen(window), expected);
+}
+
+// mutter and muffin keep a minimised window mapped; a map does nothing then. Its states are
+// the window manager's by now: asked for, never written over.
+void X11WindowHintsTest::aWindowMinimisedButMappedIsAskedBack()
+{
+    driver->start(driver->write(TestFolder::simple(1)));
+    answerAll();
+    QVERIFY(QTest::qWaitForWindowExposed(Form3));
+    QTRY_VERIFY(Form3->isActiveWindow());
+
+    WindowManagerEars ears(idOf(Form3));
+    // As mutter was seen to do, the window manager's own states lack skip-taskbar.
+    std::vector<uint32_t> states{atom("_NET_WM_STATE_SKIP_PAGER"), atom("_NET_WM_STATE_HIDDEN")};
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, idOf(Form3), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        uint32_t(states.size()), states.data());
+    const std::array<uint32_t, 2> iconic{3, XCB_NONE};
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, idOf(Form3), atom("WM_STATE"), atom("WM_STATE"), 32,
+                        2, iconic.data());
+    xcb_flush(connection());
+
+    QTRY_VERIFY_WITH_TIMEOUT(ears.wasAsked("_NET_ACTIVE_WINDOW", 1, XCB_CURRENT_TIME), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(ears.wasAsked("_NET_WM_STATE", 1, atom("_NET_WM_STATE_SKIP_TASKBAR")), 2000);
+    QVERIFY(!ears.wasAsked("_NET_WM_STATE", 1, atom("_NET_WM_STATE_SKIP_PAGER"))); // held already
+    QTest::qWait(100);
+    QCOMPARE(ears.stateWrites, 1); // the window manager's own, above
 }
 
 QTEST_MAIN(X11WindowHintsTest)
