@@ -5,6 +5,8 @@
 
 #include "quiz/textfile.h"
 
+#include "support/read_lines.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -71,7 +73,7 @@ void registerTextFileBenchmarks()
     for (const Shape &shape : Shapes) {
         const std::string suffix = std::string("/") + shape.name;
         benchmark::RegisterBenchmark(("readLines" + suffix).c_str(), [shape](benchmark::State &state) {
-            run(state, bytesOf(shape), [](std::string_view bytes) { return quiz::readLines(bytes).size(); });
+            run(state, bytesOf(shape), [](std::string_view bytes) { return testsupport::readLines(bytes).size(); });
         });
         benchmark::RegisterBenchmark(("lineReader" + suffix).c_str(), [shape](benchmark::State &state) {
             run(state, bytesOf(shape), [](std::string_view bytes) {

@@ -9,9 +9,10 @@
 
 #include "quiz/error.h"
 #include "quiz/loader.h"
-#include "quiz/textfile.h"
 #include "quiz/tointeger.h"
 #include "quiz/utf8.h"
+
+#include "support/read_lines.h"
 
 #include <array>
 #include <cstddef>
@@ -73,7 +74,7 @@ Lines linesOf(const std::optional<std::string> &file)
 {
     if (!file)
         return {};
-    const auto lines = quiz::readLines(*file);
+    const auto lines = testsupport::readLines(*file);
     return {lines.begin(), lines.end()};
 }
 

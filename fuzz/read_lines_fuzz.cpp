@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// quiz::readLines on any bytes.
+// testsupport::readLines on any bytes.
 #include "invariant.h"
 
 #include "quiz/textfile.h"
+
+#include "support/read_lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using fuzz::check;
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const auto lines = quiz::readLines(bytes);
+    const auto lines = testsupport::readLines(bytes);
 
     std::string bareCr;
     std::string crLf;
@@ -47,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         expected += '\r';
     check(bareCr == expected, "the lines joined again differ from the text before Ctrl-Z");
 
-    check(quiz::readLines(crLf) == lines, "writing the lines with CR LF and reading them back changes them");
+    check(testsupport::readLines(crLf) == lines, "writing the lines with CR LF and reading them back changes them");
     return 0;
 }

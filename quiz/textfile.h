@@ -2,21 +2,17 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 namespace quiz {
 
 // Ctrl-Z: a file ends at its first one, whatever follows.
 inline constexpr char EndOfFile = '\x1A';
 
-// Splits a whole file's bytes into lines. A CR ends a line and one LF right after it belongs
-// to that line end; a lone LF stays in the text; 0x1A ends the file. A final line break adds
-// no empty line, and empty input has no lines. Lines keep their bytes unchanged: they are views
-// into bytes, valid while bytes are.
-std::vector<std::string_view> readLines(std::string_view bytes);
-
-// The same lines one at a time, as views into bytes, for a reader that keeps only some of them:
-// a file of millions of empty lines then costs no more than its bytes.
+// Splits a whole file's bytes into lines, one at a time. A CR ends a line and one LF right after
+// it belongs to that line end; a lone LF stays in the text; 0x1A ends the file. A final line
+// break adds no empty line, and empty input has no lines. Lines keep their bytes unchanged: they
+// are views into bytes, valid while bytes are. One at a time, so that a reader keeps only what
+// it needs: a file of millions of empty lines then costs no more than its bytes.
 class LineReader {
 public:
     explicit LineReader(std::string_view bytes);

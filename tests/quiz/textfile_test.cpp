@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/textfile.h"
 
+#include "support/read_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +29,7 @@ class ReadLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ReadLines, SplitsAsTestFilesAreWritten)
 {
-    const auto lines = quiz::readLines(GetParam().bytes);
+    const auto lines = testsupport::readLines(GetParam().bytes);
     EXPECT_EQ(Lines(lines.begin(), lines.end()), GetParam().lines) << GetParam().what;
 }
 
@@ -96,7 +98,7 @@ TEST_P(LineEnding, IsFoundAtEveryLengthAndAlignment)
                 const auto where = "line of " + std::to_string(length) + " and of " + std::to_string(next.size()) +
                                    ", alignment " + std::to_string(align);
 
-                const auto lines = quiz::readLines(given);
+                const auto lines = testsupport::readLines(given);
                 ASSERT_EQ(Lines(lines.begin(), lines.end()), expected) << where;
                 Lines walked;
                 for (quiz::LineReader reader(given); !reader.atEnd();)

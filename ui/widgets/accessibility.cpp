@@ -2,6 +2,7 @@
 #include "accessibility.h"
 
 #include "bevel.h"
+#include "captioncut.h"
 #include "drawing.h"
 #include "gauge.h"
 #include "groupbox.h"
@@ -103,20 +104,6 @@ private:
     const Range &range() const { return static_cast<const RangeBar *>(widget())->range(); }
 };
 
-// The caption as Qt's push button names it to a screen reader: the first lone "&" left out,
-// "&&" read as "&".
-QString accessibleCaption(QString caption)
-{
-    for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size(); at = caption.indexOf(u'&', at)) {
-        if (caption[at + 1] != u'&') {
-            caption.remove(at, 1);
-            break;
-        }
-        at += 2;
-    }
-    return caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
 // Qt's own interface for a push button, with the name of a long caption cut.
 class AccessiblePushButton : public QAccessibleWidget {
 public:
@@ -180,16 +167,7 @@ private:
     const QPushButton *button() const { return static_cast<const QPushButton *>(widget()); }
     QPushButton *button() { return static_cast<QPushButton *>(widget()); }
 
-    QString name() const
-    {
-        const QString caption = button()->text();
-        if (caption.size() <= PushButton::AccessibleNameLength)
-            return accessibleCaption(caption);
-        qsizetype length = PushButton::AccessibleNameLength;
-        if (caption[length - 1].isHighSurrogate())
-            --length;
-        return accessibleCaption(caption.first(length)) + QChar(0x2026); // "…"
-    }
+    QString name() const { return accessibleCaption(button()->text(), PushButton::AccessibleNameLength); }
 
     // "Alt+" and the mnemonic's character as written; nothing to look for without a mnemonic.
     QString hotKey() const

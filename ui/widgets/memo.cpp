@@ -2,6 +2,7 @@
 #include "memo.h"
 
 #include "drawing.h"
+#include "memopieces.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -16,8 +17,7 @@
 #include <memory>
 #include <vector>
 
-// QTextDocument turns every CR and LF into a paragraph break, so a line is shown without
-// them and the line as given rides along in its paragraphs' user data; lines() gives it back
+// A line as given rides along in its paragraphs' user data (memopieces.h); lines() gives it back
 // while its paragraphs still show that text (a paragraph the user has edited reads as typed).
 // A line break follows every line, so the last, empty paragraph is the place after the last
 // break and no line of its own (an empty document holds no line at all).
@@ -27,156 +27,7 @@
 // in the next pieces after it. The caret entering it does, so the user never edits it while
 // pieces are still to come.
 
-namespace {
-
-QString shown(QString line)
-{
-    return line.remove(u'\r').remove(u'\n').remove(QChar::ParagraphSeparator);
-}
-
-// One paragraph's part of a shown line.
-struct Piece {
-    qsizetype from = 0;
-    qsizetype length = 0;
-    bool spaceBefore = false; // the break before this piece stands for a space
-};
-
-// How far back from the longest paragraph a space is looked for to break at.
-constexpr qsizetype SpaceSearch = 256;
-
-std::vector<Piece> piecesOf(QStringView line)
-{
-    std::vector<Piece> pieces;
-    Piece piece;
-    while (line.size() - piece.from > Memo::MaxParagraph) {
-        qsizetype end = piece.from + Memo::MaxParagraph;
-        const qsizetype space = line.sliced(end - SpaceSearch, SpaceSearch).lastIndexOf(u' ');
-        if (space >= 0) {
-            piece.length = end - SpaceSearch + space - piece.from;
-            pieces.push_back(piece);
-            piece = {piece.from + piece.length + 1, 0, true};
-            continue;
-        }
-        if (line[end - 1].isHighSurrogate())
-            --end; // a pair stays whole
-        piece.length = end - piece.from;
-        pieces.push_back(piece);
-        piece = {end, 0, false};
-    }
-    piece.length = line.size() - piece.from;
-    pieces.push_back(piece);
-    return pieces;
-}
-
-// A line as given, as shown, the paragraphs it is shown in and how many of them the document
-// holds (its first ones).
-struct Line {
-    explicit Line(const QString &given)
-        : text(given)
-        , display(shown(given))
-        , pieces(piecesOf(display))
-    {
-    }
-    qsizetype count() const { return qsizetype(pieces.size()); }
-    QStringView piece(qsizetype index) const
-    {
-        return QStringView(display).sliced(pieces[index].from, pieces[index].length);
-    }
-    bool pending() const { return loaded < count(); }
-    // What the document does not hold yet, with the space its first break stands for.
-    QStringView rest() const
-    {
-        const Piece &next = pieces[loaded];
-        return QStringView(display).sliced(next.spaceBefore ? next.from - 1 : next.from);
-    }
-
-    const QString text;
-    const QString display;
-    const std::vector<Piece> pieces;
-    qsizetype loaded = 0;
-};
-
-class GivenLine : public QTextBlockUserData {
-public:
-    GivenLine(std::shared_ptr<Line> whole, qsizetype pieceIndex)
-        : line(std::move(whole))
-        , index(pieceIndex)
-    {
-    }
-    const std::shared_ptr<Line> line; // shared by its paragraphs
-    const qsizetype index;            // of the line's paragraphs
-
-    const Piece &piece() const { return line->pieces[index]; }
-    bool lastLoaded() const { return index + 1 == line->loaded; }
-    bool shows(const QTextBlock &block) const
-    {
-        return block.length() - 1 == piece().length && block.text() == line->piece(index);
-    }
-};
-
-const GivenLine *givenOf(const QTextBlock &block)
-{
-    return static_cast<const GivenLine *>(block.userData());
-}
-
-// Whether next continues the line of block: it is a later piece of it (the user may have
-// joined or split paragraphs in between).
-bool continues(const QTextBlock &block, const QTextBlock &next)
-{
-    const GivenLine *later = givenOf(next);
-    if (!later || later->index == 0)
-        return false;
-    const GivenLine *earlier = givenOf(block);
-    return !earlier || (earlier->line == later->line && earlier->index < later->index);
-}
-
-// Whether no later paragraph holds a piece of the line of given (the user may have split it).
-bool heldLast(const QTextBlock &block, const GivenLine &given)
-{
-    if (given.lastLoaded())
-        return true;
-    for (QTextBlock later = block.next(); later.isValid(); later = later.next()) {
-        if (const GivenLine *other = givenOf(later))
-            return other->line != given.line;
-    }
-    return true;
-}
-
-// The line whose pieces still to come follow block, if any.
-const std::shared_ptr<Line> *pendingAfter(const QTextBlock &block)
-{
-    const GivenLine *given = givenOf(block);
-    if (!given || !given->line->pending() || continues(block, block.next()) || !heldLast(block, *given))
-        return nullptr;
-    return &given->line;
-}
-
-// Gives the paragraphs from block on the line's pieces from first to end.
-QTextBlock label(QTextBlock block, const std::shared_ptr<Line> &line, qsizetype first, qsizetype end)
-{
-    for (qsizetype i = first; i < end; ++i, block = block.next())
-        block.setUserData(new GivenLine(line, i));
-    return block;
-}
-
-// Writes up to count more pieces of the line at cursor, the first into the cursor's paragraph
-// and every further one into one of its own.
-void writePieces(QTextCursor &cursor, const std::shared_ptr<Line> &line, qsizetype count)
-{
-    const qsizetype first = line->loaded;
-    const qsizetype end = first + std::min(count, line->count() - first);
-    const int firstBlock = cursor.blockNumber();
-    for (qsizetype i = first; i < end; ++i) {
-        if (i != first)
-            cursor.insertBlock();
-        const QStringView text = line->piece(i);
-        cursor.insertText(QString::fromRawData(text.data(), text.size())); // copied in by the document
-    }
-    line->loaded = end;
-    label(cursor.document()->findBlockByNumber(firstBlock), line, first, end);
-}
-
-} // namespace
+using namespace memopieces;
 
 Memo::Memo(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -231,7 +82,7 @@ void Memo::setLines(const QStringList &lines)
     given.reserve(lines.size());
     QString text;
     for (const QString &line : lines) {
-        given.push_back(std::make_shared<Line>(line));
+        given.push_back(std::make_shared<Line>(line, MaxParagraph));
         Line &held = *given.back();
         held.loaded = std::min<qsizetype>(LoadedParagraphs, held.count());
         for (qsizetype i = 0; i < held.loaded; ++i) {
@@ -257,7 +108,7 @@ void Memo::appendLine(const QString &line)
     cursor.beginEditBlock();
     if (!cursor.block().text().isEmpty())
         cursor.insertBlock(); // typed text after the last break is a line of its own
-    writePieces(cursor, std::make_shared<Line>(line), LoadedParagraphs);
+    writePieces(cursor, std::make_shared<Line>(line, MaxParagraph), LoadedParagraphs);
     cursor.insertBlock();
     cursor.endEditBlock();
 }

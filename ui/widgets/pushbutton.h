@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "captioncut.h"
+
 #include <QFont>
 #include <QPushButton>
 #include <QString>
@@ -29,17 +31,15 @@ protected:
 
 private:
     // What a long caption is cut to for a font and width; kept while they and the caption stay.
-    struct Cut {
+    struct KeptCut {
         QString caption; // holds the measured text alive, so an equal pointer means the same text
         QFont font;
         int width = -1;
-        qreal captionWidth = 0; // of the whole caption, as drawn
-        QString part;
-        qreal shift = 0; // from where the style centres the part to where it stands in the caption
+        CaptionCut cut;
     };
 
     bool longCaption() const { return text().size() > LongCaption; }
-    const Cut &cut() const;
+    const CaptionCut &cut() const;
 
-    mutable Cut m_cut;
+    mutable KeptCut m_cut;
 };
