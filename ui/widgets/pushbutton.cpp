@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pushbutton.h"
 
-#include "accessibility.h"
-
 #include <QFontMetricsF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -77,7 +75,6 @@ QString withoutLineBreaks(QString text)
 PushButton::PushButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
-    installAccessibility();
 }
 
 QString PushButton::shownCaption() const
