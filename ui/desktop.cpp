@@ -3,6 +3,7 @@
 #include "filedialogs.h"
 #include "toolkittexts.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/colours.h"
 #include "widgets/fonts.h"
 #include "widgets/pictures.h"
@@ -21,6 +22,7 @@ void prepareDesktop(QApplication &application)
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(style);
     installFontSubstitutes();
+    installAccessibility();
 
     const std::pair<QPalette::ColorRole, QColor> roles[] = {
         {QPalette::Window, clBtnFace},       {QPalette::Button, clBtnFace},

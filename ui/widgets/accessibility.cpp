@@ -14,8 +14,6 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 
-#include <mutex>
-
 namespace {
 
 // "<name>: <content>", or whichever of the two there is.
@@ -219,18 +217,5 @@ QAccessibleInterface *widgetInterface(const QString &className, QObject *object)
 
 void installAccessibility()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { QAccessible::installFactory(widgetInterface); });
-}
-
-void notifyNameChanged(QWidget *widget)
-{
-    QAccessibleEvent event(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
-void notifyValueChanged(QWidget *widget, int value)
-{
-    QAccessibleValueChangeEvent event(widget, value);
-    QAccessible::updateAccessibility(&event);
+    QAccessible::installFactory(widgetInterface);
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QWidget;
-
 // What a screen reader reads from the painted widgets. Qt's own interfaces serve the labels,
 // memos and buttons; this adds panels, bevels, gauges, the progress bar and group boxes:
 // - a panel is static text named "<accessible name>: <caption>" (a panel holding other controls
@@ -11,9 +9,6 @@ class QWidget;
 // - a gauge and the progress bar are progress bars with a value (current, minimum, maximum);
 // - a window made straight from QWidget is a dialog or a window, as its window type says;
 // - our push button reads as Qt's does, a long caption's name cut to AccessibleNameLength.
-// The painted widgets install it as the first of them is made, before any tool asks.
+// The program installs it as it starts, before any window is made (prepareDesktop), and so do
+// the tests that read the widgets without the program.
 void installAccessibility();
-
-// Tell an assistive tool that a widget's name or value changed.
-void notifyNameChanged(QWidget *widget);
-void notifyValueChanged(QWidget *widget, int value);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bevel.h"
 
-#include "accessibility.h"
 #include "drawing.h"
 
 #include <QPainter>
@@ -9,7 +8,6 @@
 Bevel::Bevel(QWidget *parent)
     : QWidget(parent)
 {
-    installAccessibility();
     // Only a frame: clicks inside belong to whatever lies beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

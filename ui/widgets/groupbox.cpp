@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "groupbox.h"
 
-#include "accessibility.h"
+#include "accessiblechange.h"
 #include "drawing.h"
 
 #include <QPainter>
@@ -11,7 +11,6 @@
 GroupBox::GroupBox(QWidget *parent)
     : QWidget(parent)
 {
-    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel.h"
 
-#include "accessibility.h"
+#include "accessiblechange.h"
 #include "drawing.h"
 
 #include <QPainter>
@@ -34,7 +34,6 @@ QRect drawBevel(QPainter &painter, const QRect &rect, BevelKind kind, int width,
 Panel::Panel(QWidget *parent)
     : QWidget(parent)
 {
-    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pushbutton.h"
 
-#include "accessibility.h"
-
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -11,7 +9,6 @@
 PushButton::PushButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
-    installAccessibility();
 }
 
 QString PushButton::shownCaption() const

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rangebar.h"
 
-#include "accessibility.h"
+#include "accessiblechange.h"
 
 RangeBar::RangeBar(QWidget *parent)
     : QWidget(parent)
 {
-    installAccessibility();
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pixels.h"
 
+#include "ui/widgets/accessibility.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/pushbutton.h"
 
@@ -89,6 +90,7 @@ private:
 
 void PushButtonTest::initTestCase()
 {
+    installAccessibility(); // as the program does
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     window.resize(700, 50);
     window.show();
