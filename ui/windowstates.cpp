@@ -26,6 +26,9 @@ constexpr std::chrono::milliseconds settling{400};
 // A window manager that keeps moving the window elsewhere after this many corrections is left
 // to it: better a window off its place than a fight without end.
 constexpr int maxCorrections = 6;
+// After a correction the window is looked at this many times more, this far apart.
+constexpr int lateChecks = 3;
+constexpr std::chrono::milliseconds lateCheck{1000};
 
 class StateKeeper : public QObject {
 public:
@@ -35,6 +38,9 @@ public:
         m_settling.setSingleShot(true);
         m_settling.setInterval(settling);
         connect(&m_settling, &QTimer::timeout, this, &StateKeeper::settled);
+        m_lateCheck.setSingleShot(true);
+        m_lateCheck.setInterval(lateCheck);
+        connect(&m_lateCheck, &QTimer::timeout, this, &StateKeeper::checkLate);
         window->installEventFilter(this);
         geometryChanged(); // a window already on screen stands at its place
     }
@@ -158,7 +164,34 @@ private:
             restoreGeometry();
             return;
         }
+        // A request the window manager dropped while it took its state back leaves no event:
+        // Qt then holds the size it asked for, the screen another. Told the truth, the window
+        // is corrected as after any other move of the window manager's.
+        if (standsNormal() && m_staleRounds < maxCorrections && correctStaleGeometry(m_window)) {
+            ++m_staleRounds;
+            m_corrections = 0;
+            m_settling.start();
+            return;
+        }
+        m_staleRounds = 0;
+        if (m_corrections > 0 && m_checksLeft == 0)
+            m_checksLeft = lateChecks;
         m_corrections = 0;
+        if (m_checksLeft > 0)
+            m_lateCheck.start();
+    }
+
+    // A window manager that acts late, as one under load does, may still resize the window
+    // after it settled, and Qt may not hear of it: looked at once more a little later.
+    void checkLate()
+    {
+        --m_checksLeft;
+        if (standsNormal() && correctStaleGeometry(m_window)) {
+            m_settling.start();
+            return;
+        }
+        if (m_checksLeft > 0)
+            m_lateCheck.start();
     }
 
     void comeBack(bool keptMapped)
@@ -192,9 +225,12 @@ private:
     QRect m_normal; // where the window last stood in its normal state, at its size
     QPoint m_asked; // where it was last asked to stand
     QTimer m_settling;
+    QTimer m_lateCheck;
+    int m_checksLeft = 0;
     bool m_queued = false;
     bool m_wasActive = false;
     int m_corrections = 0; // since the window manager last left the window at its place
+    int m_staleRounds = 0; // times Qt's figures were found stale since the window last settled
 };
 
 } // namespace
