@@ -99,7 +99,7 @@ public:
         if (dialog && type == QEvent::Show)
             tend(dialog);
         else if (dialog)
-            correctStaleGeometry(dialog); // placed by now: before the completion list opens
+            correctStalePosition(dialog); // placed by now: before the completion list opens
         return false;
     }
 };

@@ -164,10 +164,18 @@ private:
             restoreGeometry();
             return;
         }
-        // A request the window manager dropped while it took its state back leaves no event:
-        // Qt then holds the size it asked for, the screen another. Told the truth, the window
-        // is corrected as after any other move of the window manager's.
-        if (standsNormal() && m_staleRounds < maxCorrections && correctStaleGeometry(m_window)) {
+        // Off its place after all those corrections is the window manager's to keep; off its
+        // size is not: it gets a few more rounds.
+        if (standsNormal() && !sizeRight() && m_staleRounds < maxCorrections) {
+            ++m_staleRounds;
+            m_corrections = 0;
+            m_settling.start();
+            restoreGeometry();
+            return;
+        }
+        // A resize the window manager dropped while it took its state back leaves no event:
+        // the window then has the size it asked for, its native window another.
+        if (standsNormal() && m_staleRounds < maxCorrections && askSizeAgain()) {
             ++m_staleRounds;
             m_corrections = 0;
             m_settling.start();
@@ -186,12 +194,24 @@ private:
     void checkLate()
     {
         --m_checksLeft;
-        if (standsNormal() && correctStaleGeometry(m_window)) {
+        if (standsNormal() && askSizeAgain()) {
             m_settling.start();
             return;
         }
         if (m_checksLeft > 0)
             m_lateCheck.start();
+    }
+
+    // Asks the native window for the fixed size where it holds another: the widget took its
+    // size when it was asked, the native window only when the window manager agrees.
+    bool askSizeAgain()
+    {
+        QWindow *handle = m_window->windowHandle();
+        const QSize fixed = m_window->minimumSize();
+        if (!handle || fixed != m_window->maximumSize() || handle->size() == fixed)
+            return false;
+        handle->resize(fixed);
+        return true;
     }
 
     void comeBack(bool keptMapped)
@@ -230,7 +250,7 @@ private:
     bool m_queued = false;
     bool m_wasActive = false;
     int m_corrections = 0; // since the window manager last left the window at its place
-    int m_staleRounds = 0; // times Qt's figures were found stale since the window last settled
+    int m_staleRounds = 0; // rounds past the corrections' limit since the window last settled
 };
 
 } // namespace

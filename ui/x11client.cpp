@@ -142,26 +142,23 @@ void activateAtOnce(QWidget *window)
                           x11::atom(connection, "_NET_ACTIVE_WINDOW"), {1 /* from an application */, XCB_CURRENT_TIME});
 }
 
-bool correctStaleGeometry(QWidget *window)
+void correctStalePosition(QWidget *window)
 {
     xcb_connection_t *connection = x11::x11Connection();
     QWindow *handle = window->windowHandle();
     if (!connection || !handle)
-        return false;
+        return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const auto cookie = xcb_get_geometry(connection, id);
     const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
         xcb_get_geometry_reply(connection, cookie, nullptr), &std::free);
     if (!geometry)
-        return false;
+        return;
     const auto where = xcb_translate_coordinates(connection, id, geometry->root, 0, 0);
     const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
         xcb_translate_coordinates_reply(connection, where, nullptr), &std::free);
-    const qreal ratio = handle->devicePixelRatio();
-    if (!origin
-        || ((QPointF(handle->position()) * ratio).toPoint() == QPoint(origin->dst_x, origin->dst_y)
-            && (QSizeF(handle->size()) * ratio).toSize() == QSize(geometry->width, geometry->height)))
-        return false;
+    if (!origin || (QPointF(handle->position()) * handle->devicePixelRatio()).toPoint() == QPoint(origin->dst_x, origin->dst_y))
+        return;
     xcb_configure_notify_event_t moved = {};
     moved.response_type = XCB_CONFIGURE_NOTIFY;
     moved.event = id;
@@ -173,7 +170,6 @@ bool correctStaleGeometry(QWidget *window)
     moved.height = geometry->height;
     xcb_send_event(connection, 0, id, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char *>(&moved));
     xcb_flush(connection);
-    return true;
 }
 
 #else
@@ -186,10 +182,7 @@ bool keptMappedWhileMinimised(QWidget *)
     return false;
 }
 void activateAtOnce(QWidget *) {}
-bool correctStaleGeometry(QWidget *)
-{
-    return false;
-}
+void correctStalePosition(QWidget *) {}
 
 #endif
 

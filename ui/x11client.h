@@ -28,11 +28,9 @@ void activateAtOnce(QWidget *window);
 
 // Where the window manager moved a window without a word (icewm, by its title bar's height,
 // after placing a dialog), Qt keeps the old position: popups then open off their field and
-// clicks reach the wrong control. Likewise a resize Qt asked for and the window manager
-// dropped (fluxbox, while it takes a full-screen back) leaves Qt with a size the window does
-// not have. Tells Qt where the window stands and how big it is, as the window manager's
-// synthetic ConfigureNotify should have; false when Qt knew already.
-bool correctStaleGeometry(QWidget *window);
+// clicks reach the wrong control. Tells Qt where the window stands, as the window manager's
+// synthetic ConfigureNotify should have.
+void correctStalePosition(QWidget *window);
 
 #if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
 #include <xcb/xcb.h>
