@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The core's benchmarks: no window toolkit, so they run anywhere.
-#include "core_benchmarks.h"
+#include "bench/core_benchmarks.h"
 
-#include "support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The longest question and answer choice a test file can hold, shown by Button5 and answered by
 // Button1 as mouse clicks, each with the window's paint after it, on the offscreen platform.
-#include "main_window_run.h"
-#include "ui_benchmarks.h"
+#include "bench/main_window_run.h"
+#include "bench/ui_benchmarks.h"
 
 #include "ui/Unit1.h"
 #include "ui/startup.h"
 
-#include "support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 

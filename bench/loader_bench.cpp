@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole load from disk (page cache): four files read, split and stored in a fresh bank; and
 // the memory one load takes, beside the largest file's size.
-#include "core_benchmarks.h"
+#include "bench/core_benchmarks.h"
 
 #include "quiz/loader.h"
 
-#include "support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 

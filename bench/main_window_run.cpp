@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window_run.h"
+#include "bench/main_window_run.h"
 
 #include "ui/Unit1.h"
 #include "ui/startup.h"
 #include "ui/widgets/gauge.h"
 #include "ui/widgets/progressbar.h"
 
-#include "support/dialog_answerer.h"
+#include "tests/support/dialog_answerer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One Button5 press and one answer press on the offscreen platform, through the buttons' signal
 // and as mouse clicks.
-#include "main_window_run.h"
-#include "ui_benchmarks.h"
+#include "bench/main_window_run.h"
+#include "bench/ui_benchmarks.h"
 
 #include "ui/Unit1.h"
 #include "ui/startup.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The line splitters beside the least any of them must do: one memchr pass for the CRs.
 // readLines collects every line's view into a vector; LineReader hands them out one at a time.
-#include "core_benchmarks.h"
+#include "bench/core_benchmarks.h"
 
 #include "quiz/textfile.h"
 
-#include "support/read_lines.h"
+#include "tests/support/read_lines.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' benchmarks, on the offscreen platform unless another one is asked for.
-#include "ui_benchmarks.h"
+#include "bench/ui_benchmarks.h"
 
 #include "ui/desktop.h"
 
-#include "support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,14 @@
 // Start-up without the process: the three windows made (the load inside), shown, painted, gone;
 // and the main window's first paint after the open dialog beside a floor of stock Qt widgets
 // with the same geometry, texts and fonts.
-#include "ui_benchmarks.h"
+#include "bench/ui_benchmarks.h"
 
 #include "ui/Unit1.h"
 #include "ui/layout.h"
 #include "ui/startup.h"
 #include "ui/widgets/fonts.h"
 
-#include "support/dialog_answerer.h"
+#include "tests/support/dialog_answerer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "aiken.h"
+#include "checker/aiken.h"
 
-#include "blanks.h"
-#include "linebreaks.h"
-#include "utf8text.h"
+#include "checker/blanks.h"
+#include "checker/linebreaks.h"
+#include "checker/utf8text.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/utf8.h"

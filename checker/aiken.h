@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "portabletest.h"
-#include "sink.h"
-#include "utf8text.h"
+#include "checker/portabletest.h"
+#include "checker/sink.h"
+#include "checker/utf8text.h"
 
 #include <cstdint>
 #include <string>

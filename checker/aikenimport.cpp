@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "aikenimport.h"
+#include "checker/aikenimport.h"
 
-#include "exitstatus.h"
-#include "fixplan.h"
-#include "messages.h"
-#include "mnemonics.h"
-#include "outofmemory.h"
-#include "testfiles.h"
-#include "utf8path.h"
-#include "utf8text.h"
+#include "checker/exitstatus.h"
+#include "checker/fixplan.h"
+#include "checker/messages.h"
+#include "checker/mnemonics.h"
+#include "checker/outofmemory.h"
+#include "checker/testfiles.h"
+#include "checker/utf8path.h"
+#include "checker/utf8text.h"
 
 #include "quiz/error.h"
 #include "quiz/filebytes.h"

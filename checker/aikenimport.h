@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "aiken.h"
-#include "check.h"
-#include "fixcopy.h"
+#include "checker/aiken.h"
+#include "checker/check.h"
+#include "checker/fixcopy.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "check.h"
+#include "checker/check.h"
 
-#include "blanks.h"
-#include "exitstatus.h"
-#include "lineruns.h"
-#include "outofmemory.h"
-#include "testfiles.h"
-#include "utf8path.h"
-#include "utf8text.h"
+#include "checker/blanks.h"
+#include "checker/exitstatus.h"
+#include "checker/lineruns.h"
+#include "checker/outofmemory.h"
+#include "checker/testfiles.h"
+#include "checker/utf8path.h"
+#include "checker/utf8text.h"
 
 #include "quiz/error.h"
 #include "quiz/loadrules.h"

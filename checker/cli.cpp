@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli.h"
+#include "checker/cli.h"
 
-#include "aikenimport.h"
-#include "check.h"
-#include "exitstatus.h"
-#include "fixrun.h"
-#include "locate.h"
-#include "messages.h"
-#include "outofmemory.h"
-#include "report.h"
-#include "testexport.h"
-#include "utf8path.h"
+#include "checker/aikenimport.h"
+#include "checker/check.h"
+#include "checker/exitstatus.h"
+#include "checker/fixrun.h"
+#include "checker/locate.h"
+#include "checker/messages.h"
+#include "checker/outofmemory.h"
+#include "checker/report.h"
+#include "checker/testexport.h"
+#include "checker/utf8path.h"
 
 #include <filesystem>
 #include <optional>

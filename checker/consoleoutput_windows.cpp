@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "consoleoutput.h"
+#include "checker/consoleoutput.h"
 
 #include <cstddef>
 #include <string>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fixcopy.h"
+#include "checker/fixcopy.h"
 
-#include "fixcopy_system.h"
-#include "locate.h"
-#include "utf8path.h"
-#include "utf8text.h"
+#include "checker/fixcopy_system.h"
+#include "checker/locate.h"
+#include "checker/utf8path.h"
+#include "checker/utf8text.h"
 
 #include <algorithm>
 #include <cerrno>

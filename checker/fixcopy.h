@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fixplan.h"
-#include "sink.h"
+#include "checker/fixplan.h"
+#include "checker/sink.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The copy's calls to a POSIX system; what they are for is fixcopy.cpp's.
-#include "fixcopy_system.h"
+#include "checker/fixcopy_system.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The copy's calls to Windows; what they are for is fixcopy.cpp's.
-#include "fixcopy_system.h"
+#include "checker/fixcopy_system.h"
 
-#include "utf8path.h"
+#include "checker/utf8path.h"
 
 #include <algorithm>
 #include <cerrno>

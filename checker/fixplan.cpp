@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fixplan.h"
+#include "checker/fixplan.h"
 
-#include "blanks.h"
-#include "lineruns.h"
-#include "linebreaks.h"
-#include "outofmemory.h"
-#include "testfiles.h"
-#include "utf8text.h"
+#include "checker/blanks.h"
+#include "checker/lineruns.h"
+#include "checker/linebreaks.h"
+#include "checker/outofmemory.h"
+#include "checker/testfiles.h"
+#include "checker/utf8text.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/error.h"

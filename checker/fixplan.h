@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "utf8text.h"
+#include "checker/utf8text.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fixrun.h"
+#include "checker/fixrun.h"
 
-#include "exitstatus.h"
-#include "fixcopy.h"
-#include "fixplan.h"
-#include "messages.h"
-#include "report.h"
-#include "utf8path.h"
+#include "checker/exitstatus.h"
+#include "checker/fixcopy.h"
+#include "checker/fixplan.h"
+#include "checker/messages.h"
+#include "checker/report.h"
+#include "checker/utf8path.h"
 
 #include <string_view>
 

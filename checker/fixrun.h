@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "check.h"
+#include "checker/check.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gift.h"
+#include "checker/gift.h"
 
 namespace checker {
 

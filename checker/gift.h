@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "portabletest.h"
-#include "sink.h"
+#include "checker/portabletest.h"
+#include "checker/sink.h"
 
 #include <string>
 #include <string_view>

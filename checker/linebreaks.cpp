@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "linebreaks.h"
+#include "checker/linebreaks.h"
 
 #include "quiz/textfile.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "locate.h"
+#include "checker/locate.h"
 
-#include "fixcopy.h"
-#include "utf8path.h"
+#include "checker/fixcopy.h"
+#include "checker/utf8path.h"
 
 #include "quiz/loader.h"
 

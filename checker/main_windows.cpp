@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kvartol-check on Windows: the arguments come as UTF-16 (wmain, linked with -municode) and
 // are handed on as UTF-8; the report goes out through ConsoleOutput.
-#include "cli.h"
-#include "consoleoutput.h"
+#include "checker/cli.h"
+#include "checker/consoleoutput.h"
 
 #include <ostream>
 #include <string>

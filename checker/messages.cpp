@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "messages.h"
+#include "checker/messages.h"
 
-#include "exitstatus.h"
+#include "checker/exitstatus.h"
 
-#include "utf8path.h"
-#include "utf8text.h"
+#include "checker/utf8path.h"
+#include "checker/utf8text.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/outofmemory.h"

@@ -5,12 +5,12 @@
 // more than one layout shows (the command line's and the teachers' window's). A report's layout
 // and its own headings are in report.cpp.
 
-#include "aikenimport.h"
-#include "check.h"
-#include "fixcopy.h"
-#include "fixplan.h"
-#include "locate.h"
-#include "testexport.h"
+#include "checker/aikenimport.h"
+#include "checker/check.h"
+#include "checker/fixcopy.h"
+#include "checker/fixplan.h"
+#include "checker/locate.h"
+#include "checker/testexport.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mnemonics.h"
+#include "checker/mnemonics.h"
 
 namespace checker {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "moodlexml.h"
+#include "checker/moodlexml.h"
 
 namespace checker {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "portabletest.h"
+#include "checker/portabletest.h"
 
 #include "quiz/utf8.h"
 

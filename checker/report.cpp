@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report.h"
+#include "checker/report.h"
 
-#include "messages.h"
-#include "utf8path.h"
+#include "checker/messages.h"
+#include "checker/utf8path.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "aikenimport.h"
-#include "check.h"
-#include "fixplan.h"
-#include "testexport.h"
+#include "checker/aikenimport.h"
+#include "checker/check.h"
+#include "checker/fixplan.h"
+#include "checker/testexport.h"
 
 #include <filesystem>
 #include <ostream>

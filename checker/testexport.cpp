@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testexport.h"
+#include "checker/testexport.h"
 
-#include "aiken.h"
-#include "blanks.h"
-#include "exitstatus.h"
-#include "gift.h"
-#include "mnemonics.h"
-#include "moodlexml.h"
+#include "checker/aiken.h"
+#include "checker/blanks.h"
+#include "checker/exitstatus.h"
+#include "checker/gift.h"
+#include "checker/mnemonics.h"
+#include "checker/moodlexml.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/loader.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "check.h"
-#include "fixcopy.h"
-#include "portabletest.h"
+#include "checker/check.h"
+#include "checker/fixcopy.h"
+#include "checker/portabletest.h"
 
 #include <cstdint>
 #include <filesystem>

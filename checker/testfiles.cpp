@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testfiles.h"
+#include "checker/testfiles.h"
 
-#include "outofmemory.h"
-#include "utf8path.h"
+#include "checker/outofmemory.h"
+#include "checker/utf8path.h"
 
 #include "quiz/error.h"
 #include "quiz/filebytes.h"

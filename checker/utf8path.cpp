@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "utf8path.h"
+#include "checker/utf8path.h"
 
 namespace checker {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "utf8text.h"
+#include "checker/utf8text.h"
 
-#include "linebreaks.h"
+#include "checker/linebreaks.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/textfile.h"

@@ -4,12 +4,12 @@
 //
 // The input is a test folder as test_input.h reads it. The folders live in a scratch folder of
 // the process's own.
-#include "invariant.h"
-#include "test_input.h"
+#include "fuzz/invariant.h"
+#include "fuzz/test_input.h"
 
-#include "check.h"
-#include "fixcopy.h"
-#include "fixplan.h"
+#include "checker/check.h"
+#include "checker/fixcopy.h"
+#include "checker/fixplan.h"
 
 #include "quiz/error.h"
 #include "quiz/loader.h"

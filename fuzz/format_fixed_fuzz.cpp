@@ -3,7 +3,7 @@
 //
 // Input: one byte for the decimals, one for the width, then either the eight bytes of a double
 // (so every bit pattern can come) or its text for strtod (so seeds can be written by hand).
-#include "invariant.h"
+#include "fuzz/invariant.h"
 
 #include "quiz/assessment.h"
 

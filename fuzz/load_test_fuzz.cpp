@@ -4,15 +4,15 @@
 // The input is a test folder as test_input.h reads it, written by bare names into a scratch
 // folder that the process works in (so corpus and artifact paths given to it must be
 // absolute); the loader is given that folder.
-#include "invariant.h"
-#include "test_input.h"
+#include "fuzz/invariant.h"
+#include "fuzz/test_input.h"
 
 #include "quiz/error.h"
 #include "quiz/loader.h"
 #include "quiz/tointeger.h"
 #include "quiz/utf8.h"
 
-#include "support/read_lines.h"
+#include "tests/support/read_lines.h"
 
 #include <array>
 #include <cstddef>

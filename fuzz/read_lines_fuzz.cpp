@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // testsupport::readLines on any bytes.
-#include "invariant.h"
+#include "fuzz/invariant.h"
 
 #include "quiz/textfile.h"
 
-#include "support/read_lines.h"
+#include "tests/support/read_lines.h"
 
 #include <cstddef>
 #include <cstdint>

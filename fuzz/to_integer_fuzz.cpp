@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quiz::toInteger against a reference of the key-line rule written apart from it.
-#include "invariant.h"
+#include "fuzz/invariant.h"
 
 #include "quiz/tointeger.h"
 

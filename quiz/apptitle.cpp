@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "apptitle.h"
+#include "quiz/apptitle.h"
 
-#include "lowercase.h"
-#include "utf8.h"
+#include "quiz/lowercase.h"
+#include "quiz/utf8.h"
 
 namespace quiz {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "assessment.h"
+#include "quiz/assessment.h"
 
 #include <charconv>
 #include <cmath>

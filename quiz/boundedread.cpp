@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "boundedread.h"
+#include "quiz/boundedread.h"
 
 #include <new>
 

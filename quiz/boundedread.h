@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "bytebuffer.h"
+#include "quiz/bytebuffer.h"
 
 #include <cstddef>
 #include <functional>

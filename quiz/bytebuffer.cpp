@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bytebuffer.h"
+#include "quiz/bytebuffer.h"
 
 #include <cstdlib>
 #include <new>

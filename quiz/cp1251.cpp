@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cp1251.h"
+#include "quiz/cp1251.h"
 
-#include "utf8.h"
+#include "quiz/utf8.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "draw.h"
+#include "quiz/draw.h"
 
 #include <algorithm>
 #include <chrono>

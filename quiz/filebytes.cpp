@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "filebytes.h"
+#include "quiz/filebytes.h"
 
-#include "boundedread.h"
-#include "error.h"
-#include "filebytes_system.h"
-#include "outofmemory.h"
+#include "quiz/boundedread.h"
+#include "quiz/error.h"
+#include "quiz/filebytes_system.h"
+#include "quiz/outofmemory.h"
 
 #include <array>
 #include <cstdio>

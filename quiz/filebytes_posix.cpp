@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's calls to a POSIX system; a Windows build has filebytes_windows.cpp in its place.
-#include "filebytes.h"
+#include "quiz/filebytes.h"
 
-#include "error.h"
-#include "filebytes_system.h"
+#include "quiz/error.h"
+#include "quiz/filebytes_system.h"
 
 #include <cerrno>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's calls to Windows; the POSIX build has filebytes_posix.cpp in its place.
-#include "filebytes.h"
+#include "quiz/filebytes.h"
 
-#include "error.h"
-#include "filebytes_system.h"
+#include "quiz/error.h"
+#include "quiz/filebytes_system.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "testbank.h"
+#include "quiz/testbank.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keptlines.h"
+#include "quiz/keptlines.h"
 
 #include <algorithm>
 #include <cstring>

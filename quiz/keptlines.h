@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "bytebuffer.h"
-#include "testbank.h"
+#include "quiz/bytebuffer.h"
+#include "quiz/testbank.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "linescan.h"
+#include "quiz/linescan.h"
 
-#include "textfile.h"
+#include "quiz/textfile.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loader.h"
+#include "quiz/loader.h"
 
-#include "cp1251.h"
-#include "error.h"
-#include "filebytes.h"
-#include "keptlines.h"
-#include "loadrules.h"
-#include "outofmemory.h"
-#include "textfile.h"
+#include "quiz/cp1251.h"
+#include "quiz/error.h"
+#include "quiz/filebytes.h"
+#include "quiz/keptlines.h"
+#include "quiz/loadrules.h"
+#include "quiz/outofmemory.h"
+#include "quiz/textfile.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "testbank.h"
-#include "textfile.h"
-#include "tointeger.h"
+#include "quiz/testbank.h"
+#include "quiz/textfile.h"
+#include "quiz/tointeger.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Made by scripts/make-lowercase-table from Unicode 14.0.0; do not edit.
-#include "lowercase.h"
+#include "quiz/lowercase.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "outofmemory.h"
+#include "quiz/outofmemory.h"
 
 namespace quiz {
 

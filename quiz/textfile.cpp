@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "textfile.h"
+#include "quiz/textfile.h"
 
-#include "linescan.h"
+#include "quiz/linescan.h"
 
 
 namespace quiz {

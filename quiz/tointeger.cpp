@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tointeger.h"
+#include "quiz/tointeger.h"
 
 #include <limits>
 

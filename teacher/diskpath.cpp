@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "diskpath.h"
+#include "teacher/diskpath.h"
 
 #include <QFile>
 

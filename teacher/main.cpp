@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kvartol-teacher: the checker's window, for teachers who do not use a terminal.
-#include "teacherdialogs.h"
-#include "teacherwindow.h"
+#include "teacher/teacherdialogs.h"
+#include "teacher/teacherwindow.h"
 
 #include "ui/platformchoice.h"
 #include "ui/widgets/pictures.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "teacherdialogs.h"
+#include "teacher/teacherdialogs.h"
 
 #include "ui/filedialogs.h"
 #include "ui/toolkittexts.h"

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "teacherwindow.h"
+#include "teacher/teacherwindow.h"
 
-#include "diskpath.h"
-#include "teacherdialogs.h"
+#include "teacher/diskpath.h"
+#include "teacher/teacherdialogs.h"
 
-#include "aikenimport.h"
-#include "exitstatus.h"
-#include "fixrun.h"
-#include "locate.h"
-#include "messages.h"
-#include "outofmemory.h"
-#include "report.h"
-#include "testexport.h"
+#include "checker/aikenimport.h"
+#include "checker/exitstatus.h"
+#include "checker/fixrun.h"
+#include "checker/locate.h"
+#include "checker/messages.h"
+#include "checker/outofmemory.h"
+#include "checker/report.h"
+#include "checker/testexport.h"
 
 #include "ui/screenful.h"
 

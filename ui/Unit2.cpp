@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
-#include "layout.h"
-#include "windowplacement.h"
-#include "x11frame.h"
-#include "widgets/colours.h"
-#include "widgets/memo.h"
+#include "ui/layout.h"
+#include "ui/windowplacement.h"
+#include "ui/x11frame.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/memo.h"
 
 TForm2 *Form2 = nullptr;
 

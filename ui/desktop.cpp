@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop.h"
-#include "filedialogs.h"
-#include "toolkittexts.h"
+#include "ui/desktop.h"
+#include "ui/filedialogs.h"
+#include "ui/toolkittexts.h"
 
-#include "widgets/accessibility.h"
-#include "widgets/colours.h"
-#include "widgets/fonts.h"
-#include "widgets/pictures.h"
+#include "ui/widgets/accessibility.h"
+#include "ui/widgets/colours.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/pictures.h"
 
 #include <QApplication>
 #include <QIcon>

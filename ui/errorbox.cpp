@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "errorbox.h"
+#include "ui/errorbox.h"
 
 #include "quiz/error.h"
 
-#include "screenful.h"
-#include "startmemory.h"
+#include "ui/screenful.h"
+#include "ui/startmemory.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "filedialogs.h"
-#include "x11client.h"
+#include "ui/filedialogs.h"
+#include "ui/x11client.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

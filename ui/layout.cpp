@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layout.h"
+#include "ui/layout.h"
 
-#include "widgets/bevel.h"
-#include "widgets/bitbutton.h"
-#include "widgets/gauge.h"
-#include "widgets/groupbox.h"
-#include "widgets/label.h"
-#include "widgets/memo.h"
-#include "widgets/progressbar.h"
-#include "widgets/pushbutton.h"
-#include "widgets/statictext.h"
+#include "ui/widgets/bevel.h"
+#include "ui/widgets/bitbutton.h"
+#include "ui/widgets/gauge.h"
+#include "ui/widgets/groupbox.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/memo.h"
+#include "ui/widgets/progressbar.h"
+#include "ui/widgets/pushbutton.h"
+#include "ui/widgets/statictext.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "widgets/fonts.h"
-#include "widgets/panel.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/panel.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platformchoice.h"
+#include "ui/platformchoice.h"
 
-#include "errorbox.h"
-#include "sessionbus.h"
-#include "startmemory.h"
+#include "ui/errorbox.h"
+#include "ui/sessionbus.h"
+#include "ui/startmemory.h"
 
 #include <QApplication>
 #include <QByteArray>

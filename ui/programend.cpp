@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "programend.h"
+#include "ui/programend.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "registrystandin.h"
+#include "ui/registrystandin.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screenful.h"
+#include "ui/screenful.h"
 
-#include "widgets/drawing.h"
+#include "ui/widgets/drawing.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sessionbus.h"
+#include "ui/sessionbus.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startmemory.h"
+#include "ui/startmemory.h"
 
 #include <QtGlobal>
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "startup.h"
+#include "ui/startup.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "errorbox.h"
-#include "programend.h"
-#include "windowplacement.h"
-#include "windowsframe.h"
-#include "windowfocus.h"
-#include "windowstates.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/errorbox.h"
+#include "ui/programend.h"
+#include "ui/windowplacement.h"
+#include "ui/windowsframe.h"
+#include "ui/windowfocus.h"
+#include "ui/windowstates.h"
 
 #include "quiz/apptitle.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "systemopendialog.h"
+#include "ui/systemopendialog.h"
 
-#include "registrystandin.h"
+#include "ui/registrystandin.h"
 
 #include "quiz/error.h"
 #include "quiz/filebytes.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkittexts.h"
+#include "ui/toolkittexts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

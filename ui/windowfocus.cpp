@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windowfocus.h"
+#include "ui/windowfocus.h"
 
 #include <QEvent>
 #include <QGuiApplication>

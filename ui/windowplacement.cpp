@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windowplacement.h"
+#include "ui/windowplacement.h"
 
-#include "windowsframe.h"
-#include "x11frame.h"
+#include "ui/windowsframe.h"
+#include "ui/x11frame.h"
 
 #include "quiz/placement.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "x11frame.h"
+#include "ui/x11frame.h"
 
 #include <QMargins>
 

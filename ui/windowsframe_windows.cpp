@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windowsframe.h"
+#include "ui/windowsframe.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windowstates.h"
+#include "ui/windowstates.h"
 
-#include "windowfocus.h"
-#include "x11client.h"
-#include "x11frame.h"
+#include "ui/windowfocus.h"
+#include "ui/x11client.h"
+#include "ui/x11frame.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11client.h"
+#include "ui/x11client.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11frame.h"
-#include "windowsframe.h"
-#include "x11client.h"
+#include "ui/x11frame.h"
+#include "ui/windowsframe.h"
+#include "ui/x11client.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QEvent>

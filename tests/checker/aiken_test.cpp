@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "aiken.h"
+#include "checker/aiken.h"
 
 #include "quiz/cp1251.h"
 
-#include "support/test_files.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 

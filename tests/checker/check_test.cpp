@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "check.h"
+#include "checker/check.h"
 
-#include "exitstatus.h"
-#include "messages.h"
+#include "checker/exitstatus.h"
+#include "checker/messages.h"
 
-#include "support/scratch_folder.h"
-#include "support/test_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 

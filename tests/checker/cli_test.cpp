@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli.h"
+#include "checker/cli.h"
 
-#include "exitstatus.h"
-#include "utf8path.h"
+#include "checker/exitstatus.h"
+#include "checker/utf8path.h"
 
-#include "support/scratch_folder.h"
-#include "support/test_files.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 

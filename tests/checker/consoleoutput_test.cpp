@@ -6,7 +6,7 @@
 #define _WIN32_WINNT 0x0A00
 #define NTDDI_VERSION 0x0A000006
 
-#include "consoleoutput.h"
+#include "checker/consoleoutput.h"
 
 #include <gtest/gtest.h>
 

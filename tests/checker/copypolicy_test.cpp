@@ -2,8 +2,8 @@
 // The copy's policy over a disk in memory whose calls fail where a real one here would not: a
 // move refused at the end (on Windows, a file held open by another program), a lost write, a file
 // system with neither a rename that refuses to replace nor links.
-#include "copysystem_fake.h"
-#include "fixcopy.h"
+#include "tests/checker/copysystem_fake.h"
+#include "checker/fixcopy.h"
 
 #include <gtest/gtest.h>
 

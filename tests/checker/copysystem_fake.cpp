@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "copysystem_fake.h"
+#include "tests/checker/copysystem_fake.h"
 
 #include <algorithm>
 #include <cerrno>

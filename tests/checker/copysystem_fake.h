@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fixcopy_system.h"
+#include "checker/fixcopy_system.h"
 
 #include <cstdint>
 #include <map>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fixplan.h"
+#include "checker/fixplan.h"
 
-#include "check.h"
-#include "cli.h"
-#include "exitstatus.h"
-#include "utf8path.h"
+#include "checker/check.h"
+#include "checker/cli.h"
+#include "checker/exitstatus.h"
+#include "checker/utf8path.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/loader.h"
 #include "quiz/testbank.h"
 
-#include "support/read_back.h"
-#include "support/scratch_folder.h"
-#include "support/test_files.h"
+#include "tests/support/read_back.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 

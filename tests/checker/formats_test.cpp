@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gift.h"
-#include "mnemonics.h"
-#include "moodlexml.h"
-#include "portabletest.h"
-#include "xml_outline.h"
+#include "checker/gift.h"
+#include "checker/mnemonics.h"
+#include "checker/moodlexml.h"
+#include "checker/portabletest.h"
+#include "tests/checker/xml_outline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "check.h"
+#include "checker/check.h"
 
-#include "cli.h"
-#include "exitstatus.h"
-#include "utf8path.h"
+#include "checker/cli.h"
+#include "checker/exitstatus.h"
+#include "checker/utf8path.h"
 
-#include "support/read_back.h"
-#include "support/scratch_folder.h"
-#include "support/test_files.h"
+#include "tests/support/read_back.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The import from Aiken and the exports, through the files they write.
-#include "aikenimport.h"
-#include "cli.h"
-#include "exitstatus.h"
-#include "testexport.h"
-#include "utf8path.h"
-#include "xml_outline.h"
+#include "checker/aikenimport.h"
+#include "checker/cli.h"
+#include "checker/exitstatus.h"
+#include "checker/testexport.h"
+#include "checker/utf8path.h"
+#include "tests/checker/xml_outline.h"
 
 #include "quiz/cp1251.h"
 #include "quiz/error.h"
 #include "quiz/loader.h"
 
-#include "support/read_back.h"
-#include "support/scratch_folder.h"
-#include "support/test_files.h"
+#include "tests/support/read_back.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 

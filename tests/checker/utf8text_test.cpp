@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "utf8text.h"
+#include "checker/utf8text.h"
 
 #include "quiz/cp1251.h"
 
 #include "quiz/textfile.h"
 
-#include "support/escaped_bytes.h"
-#include "support/test_files.h"
+#include "tests/support/escaped_bytes.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 

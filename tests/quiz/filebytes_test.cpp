@@ -3,8 +3,8 @@
 
 #include "quiz/error.h"
 
-#include "support/running_as_root.h"
-#include "support/scratch_folder.h"
+#include "tests/support/running_as_root.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

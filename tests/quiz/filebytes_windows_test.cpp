@@ -4,8 +4,8 @@
 
 #include "quiz/error.h"
 
-#include "support/scratch_folder.h"
-#include "support/utf8_names.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/utf8_names.h"
 
 #include <gtest/gtest.h>
 

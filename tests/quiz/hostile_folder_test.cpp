@@ -6,10 +6,10 @@
 #include "quiz/error.h"
 #include "quiz/outofmemory.h"
 
-#include "support/child_process.h"
-#include "support/memory_limit.h"
-#include "support/running_as_root.h"
-#include "support/scratch_folder.h"
+#include "tests/support/child_process.h"
+#include "tests/support/memory_limit.h"
+#include "tests/support/running_as_root.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "quiz/error.h"
 
-#include "support/escaped_bytes.h"
-#include "support/scratch_folder.h"
-#include "support/utf8_names.h"
+#include "tests/support/escaped_bytes.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/utf8_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/textfile.h"
 
-#include "support/read_lines.h"
+#include "tests/support/read_lines.h"
 
 #include <gtest/gtest.h>
 

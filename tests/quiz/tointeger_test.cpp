@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/tointeger.h"
 
-#include "support/escaped_bytes.h"
+#include "tests/support/escaped_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/dialog_answerer.h"
+#include "tests/support/dialog_answerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

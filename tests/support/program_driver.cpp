@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/program_driver.h"
+#include "tests/support/program_driver.h"
 
-#include "support/qt_path.h"
+#include "tests/support/qt_path.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "support/dialog_answerer.h"
-#include "support/scratch_folder.h"
-#include "support/test_files.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_files.h"
 
 #include <QDir>
 #include <QString>

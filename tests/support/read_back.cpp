@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/read_back.h"
+#include "tests/support/read_back.h"
 
-#include "support/utf8_names.h"
+#include "tests/support/utf8_names.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
-#include "support/utf8_names.h"
+#include "tests/support/utf8_names.h"
 
 #include <atomic>
 #include <stdexcept>

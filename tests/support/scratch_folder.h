@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "support/test_files.h"
+#include "tests/support/test_files.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/test_files.h"
+#include "tests/support/test_files.h"
 
-#include "support/utf8_names.h"
+#include "tests/support/utf8_names.h"
 
 #include "quiz/loader.h"
 #include "quiz/testbank.h"

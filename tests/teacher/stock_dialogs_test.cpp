@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teachers' window's own dialogs, Qt's, as the program prepares them: what each gives back,
 // and a detail view that reads Ukrainian although the tests run in an English (C) locale.
-#include "teacherdialogs.h"
+#include "teacher/teacherdialogs.h"
 
-#include "support/dialog_answerer.h"
-#include "support/qt_path.h"
-#include "support/scratch_folder.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/qt_path.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "teacherdialogs.h"
-#include "teacherwindow.h"
+#include "teacher/teacherdialogs.h"
+#include "teacher/teacherwindow.h"
 
-#include "support/qt_path.h"
-#include "support/scratch_folder.h"
+#include "tests/support/qt_path.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // Qt's file dialog as both programs show it: its detail view speaks the program's language
 // under an English (C) locale, and the first click after typing a name is not lost to the
 // completion list.
-#include "support/program_driver.h"
-#include "support/qt_path.h"
-#include "support/scratch_folder.h"
+#include "tests/support/program_driver.h"
+#include "tests/support/qt_path.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

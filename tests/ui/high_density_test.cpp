@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs with QT_SCALE_FACTOR=2: every window is read back at two device pixels a layout pixel.
-#include "support/program_driver.h"
-#include "widgets/pixels.h"
+#include "tests/support/program_driver.h"
+#include "tests/ui/widgets/pixels.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -2,7 +2,7 @@
 // The three windows as Windows itself makes them (run under Wine by
 // tests/e2e/wine_native_windows_test.sh, on a desktop whose "MS Sans Serif" is the old bitmap
 // face): the frames, their places, the disabled main window, and every caption in one face.
-#include "support/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -3,7 +3,7 @@
 // standard error when not even the box can be made, goes on, and ends with status 0. The runs
 // under a memory limit are children of this test, running the program's own start-up and loop
 // (runProgram, as the executable does) with the limit set while the open dialog is up.
-#include "support/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/cp1251text.h"
@@ -12,8 +12,8 @@
 
 #include "quiz/error.h"
 
-#include "support/child_process.h"
-#include "support/memory_limit.h"
+#include "tests/support/child_process.h"
+#include "tests/support/memory_limit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the program ends from the desktop: close requests in the finished state, log-off and
 // termination signals. Every path must end the event loop with exit status 0.
-#include "support/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The states the window manager may give the program's windows: none is kept maximised, full
 // screen, and only the main window of a running test stays minimised.
-#include "support/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

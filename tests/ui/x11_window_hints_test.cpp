@@ -2,7 +2,7 @@
 // The windows on a real X display with no window manager: what they tell one before they are
 // mapped, and where they go when one tells its frame only after the map. The test plays that
 // window manager by writing the frame itself.
-#include "support/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"

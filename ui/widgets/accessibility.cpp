@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "accessibility.h"
+#include "ui/widgets/accessibility.h"
 
-#include "bevel.h"
-#include "captioncut.h"
-#include "drawing.h"
-#include "gauge.h"
-#include "groupbox.h"
-#include "panel.h"
-#include "progressbar.h"
-#include "pushbutton.h"
-#include "rangebar.h"
+#include "ui/widgets/bevel.h"
+#include "ui/widgets/captioncut.h"
+#include "ui/widgets/drawing.h"
+#include "ui/widgets/gauge.h"
+#include "ui/widgets/groupbox.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/progressbar.h"
+#include "ui/widgets/pushbutton.h"
+#include "ui/widgets/rangebar.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "accessiblechange.h"
+#include "ui/widgets/accessiblechange.h"
 
 #include <QAccessible>
 #include <QWidget>

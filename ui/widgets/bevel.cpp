@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bevel.h"
+#include "ui/widgets/bevel.h"
 
-#include "drawing.h"
+#include "ui/widgets/drawing.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bitbutton.h"
+#include "ui/widgets/bitbutton.h"
 
-#include "drawing.h"
-#include "pictures.h"
+#include "ui/widgets/drawing.h"
+#include "ui/widgets/pictures.h"
 
 #include <QBitmap>
 #include <QImage>

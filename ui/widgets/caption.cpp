@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "caption.h"
+#include "ui/widgets/caption.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "captioncut.h"
+#include "ui/widgets/captioncut.h"
 
 #include <QFontMetricsF>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drawing.h"
+#include "ui/widgets/drawing.h"
 
 #include "quiz/cp1251.h"
 

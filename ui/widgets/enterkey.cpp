@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "enterkey.h"
+#include "ui/widgets/enterkey.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gauge.h"
+#include "ui/widgets/gauge.h"
 
-#include "colours.h"
+#include "ui/widgets/colours.h"
 
 #include <QPainter>
 

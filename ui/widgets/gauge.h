@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "rangebar.h"
+#include "ui/widgets/rangebar.h"
 
 #include <QColor>
 

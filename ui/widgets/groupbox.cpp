@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "groupbox.h"
+#include "ui/widgets/groupbox.h"
 
-#include "accessiblechange.h"
-#include "drawing.h"
+#include "ui/widgets/accessiblechange.h"
+#include "ui/widgets/drawing.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "label.h"
+#include "ui/widgets/label.h"
 
 Label::Label(QWidget *parent)
     : Caption(parent)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "caption.h"
+#include "ui/widgets/caption.h"
 
 // A caption that fills its rectangle with its background colour and draws the text from the
 // top. With auto-size the rectangle is exactly the text's extent and the left edge stays where

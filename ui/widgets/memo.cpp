@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "memo.h"
+#include "ui/widgets/memo.h"
 
-#include "drawing.h"
-#include "memopieces.h"
+#include "ui/widgets/drawing.h"
+#include "ui/widgets/memopieces.h"
 
 #include <QKeyEvent>
 #include <QPainter>

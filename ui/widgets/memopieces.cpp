@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "memopieces.h"
+#include "ui/widgets/memopieces.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "menubar.h"
+#include "ui/widgets/menubar.h"
 
 #include <QMenu>
 #include <QStyleOptionMenuItem>

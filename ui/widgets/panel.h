@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drawing.h"
+#include "ui/widgets/drawing.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures.h"
+#include "ui/widgets/pictures.h"
 
-#include "colours.h"
+#include "ui/widgets/colours.h"
 
 #include <QFile>
 #include <QIconEngine>

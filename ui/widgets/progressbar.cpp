@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "progressbar.h"
+#include "ui/widgets/progressbar.h"
 
-#include "drawing.h"
+#include "ui/widgets/drawing.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "rangebar.h"
+#include "ui/widgets/rangebar.h"
 
 // A horizontal progress bar filled in blocks (not smooth) to position / maximum.
 // The blocks use the palette's Highlight role, the trough its Button role.

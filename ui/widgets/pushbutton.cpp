@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pushbutton.h"
+#include "ui/widgets/pushbutton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

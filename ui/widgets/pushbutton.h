@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "captioncut.h"
+#include "ui/widgets/captioncut.h"
 
 #include <QFont>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rangebar.h"
+#include "ui/widgets/rangebar.h"
 
-#include "accessiblechange.h"
+#include "ui/widgets/accessiblechange.h"
 
 RangeBar::RangeBar(QWidget *parent)
     : QWidget(parent)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "range.h"
+#include "ui/widgets/range.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "statictext.h"
+#include "ui/widgets/statictext.h"
 
 StaticText::StaticText(QWidget *parent)
     : Caption(parent)

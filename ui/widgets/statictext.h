@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "caption.h"
+#include "ui/widgets/caption.h"
 
 // A caption whose size is its text's extent plus 4 pixels each way, text at the top left on the
 // background colour; not a tab stop. A new caption resizes it, keeping the top-left corner.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pixels.h"
+#include "tests/ui/widgets/pixels.h"
 
 #include "ui/widgets/bevel.h"
 #include "ui/widgets/fonts.h"

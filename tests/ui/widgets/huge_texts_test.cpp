@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A question and an answer choice as long as a test file can make them, shown and answered
 // through the main window's own handlers.
-#include "support/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include "ui/Unit1.h"
 #include "ui/widgets/memo.h"
