@@ -5,7 +5,7 @@
 #include "checker/fixplan.h"
 #include "checker/messages.h"
 #include "checker/mnemonics.h"
-#include "checker/outofmemory.h"
+#include "checker/checkoutofmemory.h"
 #include "checker/testfiles.h"
 #include "checker/utf8path.h"
 #include "checker/utf8text.h"

@@ -4,7 +4,7 @@
 #include "checker/blanks.h"
 #include "checker/exitstatus.h"
 #include "checker/lineruns.h"
-#include "checker/outofmemory.h"
+#include "checker/checkoutofmemory.h"
 #include "checker/testfiles.h"
 #include "checker/utf8path.h"
 #include "checker/utf8text.h"

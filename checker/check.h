@@ -24,7 +24,7 @@ struct CheckResult {
 // Loads the test with the program's own loader, then looks through every file for what stops
 // that load or spoils the test. The data files are read from the title file's folder; the
 // process's current folder is left as it is, so a check may run beside other work.
-// Memory running out in the checker's own reading throws OutOfMemory (outofmemory.h).
+// Memory running out in the checker's own reading throws CheckOutOfMemory (checkoutofmemory.h).
 CheckResult checkTest(const std::filesystem::path &titleFile);
 
 // The finding at which the program's load stops, if any.

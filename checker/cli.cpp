@@ -7,7 +7,7 @@
 #include "checker/fixrun.h"
 #include "checker/locate.h"
 #include "checker/messages.h"
-#include "checker/outofmemory.h"
+#include "checker/checkoutofmemory.h"
 #include "checker/report.h"
 #include "checker/testexport.h"
 #include "checker/utf8path.h"
@@ -153,7 +153,7 @@ int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ost
         const auto result = checkTest(located.titleFile);
         printCheck(out, result);
         return exitStatusOf(result);
-    } catch (const OutOfMemory &e) {
+    } catch (const CheckOutOfMemory &e) {
         err << messages::checkOutOfMemory(e.file()) << '\n';
         return LoadFails;
     } catch (const std::bad_alloc &) {

@@ -55,7 +55,7 @@ struct FixPlan {
     std::optional<std::string> titleUnreadable; // the read error: without it there is no test to copy
 };
 
-// Reads the members one at a time; memory running out throws OutOfMemory (outofmemory.h).
+// Reads the members one at a time; memory running out throws CheckOutOfMemory (checkoutofmemory.h).
 FixPlan planFix(const std::filesystem::path &titleFile);
 
 // The copy's name for a title file: a name that is not UTF-8 is taken as Windows-1251, the way

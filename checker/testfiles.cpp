@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checker/testfiles.h"
 
-#include "checker/outofmemory.h"
+#include "checker/checkoutofmemory.h"
 #include "checker/utf8path.h"
 
 #include "quiz/error.h"

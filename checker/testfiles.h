@@ -24,8 +24,8 @@ struct TestFile {
     std::string readError;
 };
 
-// The member's bytes; quiz::Error when the program could not read it either, OutOfMemory
-// (outofmemory.h) when memory ran out.
+// The member's bytes; quiz::Error when the program could not read it either, CheckOutOfMemory
+// (checkoutofmemory.h) when memory ran out.
 std::string readMemberBytes(const std::filesystem::path &folder, const std::string &name);
 
 TestFile readTestFile(const std::filesystem::path &folder, const std::string &name);

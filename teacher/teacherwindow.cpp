@@ -9,7 +9,7 @@
 #include "checker/fixrun.h"
 #include "checker/locate.h"
 #include "checker/messages.h"
-#include "checker/outofmemory.h"
+#include "checker/checkoutofmemory.h"
 #include "checker/report.h"
 #include "checker/testexport.h"
 
@@ -84,7 +84,7 @@ WorkResult guarded(const std::function<WorkResult()> &work)
 {
     try {
         return work();
-    } catch (const checker::OutOfMemory &e) {
+    } catch (const checker::CheckOutOfMemory &e) {
         return {{}, fromUtf8(checker::messages::checkOutOfMemory(e.file())), std::nullopt};
     } catch (const std::bad_alloc &) {
         return {{}, fromUtf8(checker::messages::OutOfMemoryAnywhere), std::nullopt};
