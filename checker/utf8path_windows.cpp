@@ -3,23 +3,16 @@
 
 namespace checker {
 
+// Through char8_t: a plain string would be read in the ANSI code page.
 std::filesystem::path pathFromUtf8(std::string_view text)
 {
-#ifdef _WIN32
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
-#else
-    return std::filesystem::path(std::string(text));
-#endif
 }
 
 std::string utf8Of(const std::filesystem::path &path)
 {
-#ifdef _WIN32
     const auto text = path.u8string();
     return std::string(text.begin(), text.end());
-#else
-    return path.string();
-#endif
 }
 
 } // namespace checker

@@ -10,9 +10,6 @@ namespace fs = std::filesystem;
 fs::path diskPath(const QString &shown)
 {
     const fs::path path(shown.toStdU16String());
-#ifdef _WIN32
-    return path; // names are UTF-16 there, and Qt keeps them whole
-#else
     std::error_code error;
     if (!shown.contains(QChar::ReplacementCharacter) || fs::exists(path, error))
         return path;
@@ -35,14 +32,9 @@ fs::path diskPath(const QString &shown)
         found = next;
     }
     return found;
-#endif
 }
 
 QString qtPathOf(const fs::path &path)
 {
-#ifdef _WIN32
-    return QString::fromStdWString(path.native());
-#else
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
-#endif
 }
