@@ -167,4 +167,18 @@ TEST(SaveInPlaceOnDisk, RecoveryFinishesACommittedSaveAndDropsAnUncommittedOne)
     EXPECT_EQ(checker::recoverSave(folder).found, Found::Nothing);
 }
 
+// "Зберегти як" goes through the new-folder writer: a new folder gets the whole test, the
+// test's own folder is refused there.
+TEST(SaveAsNewOnDisk, WritesANewFolderAndNotTheTestsOwn)
+{
+    const ScratchFolder scratch;
+    const fs::path folder = writeTest(scratch);
+    const fs::path copy = scratch.path() / "copy";
+    EXPECT_EQ(checker::saveAsNew(copy, withThirdQuestion(), folder).refusal, checker::CopyOutcome::Refusal::None);
+    expectLoadsThreeQuestions(copy);
+    EXPECT_EQ(checker::saveAsNew(folder, withThirdQuestion(), folder).refusal,
+              checker::CopyOutcome::Refusal::IsSourceFolder);
+    EXPECT_EQ(fileBytes(folder / "vop.txt"), *Written.vop);
+}
+
 } // namespace
