@@ -331,7 +331,7 @@ void EndsHeld::release() {}
 
 bool EndsHeld::pending() const
 {
-    return false;
+    return disk().endAfter >= 0 && disk().calls >= disk().endAfter;
 }
 
 } // namespace checker::copysystem

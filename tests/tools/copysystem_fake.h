@@ -36,6 +36,8 @@ struct Disk {
     int calls = 0;
     int failAt = -1;
     checker::copysystem::Error failWith = 0;
+    // A held end (SIGTERM) is pending once this many calls were made.
+    int endAfter = -1;
     // The nodes after each call that changed them, where a process killed then leaves the disk.
     bool recording = false;
     std::vector<Nodes> states;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,32 @@ TEST_P(SaveStopped, ByEachFailingCallLeavesAWholeTestThatRecoveryFinds)
         EXPECT_EQ(now, outcome.result == Result::NotWritten ? Loads::Old : Loads::New);
         expectTidy(disk().nodes, before);
     }
+}
+
+// A signal that comes before the first file is replaced takes the staging away and leaves the
+// folder as it was; one after it waits until the new test is whole.
+TEST_P(SaveStopped, ByASignalAtEachStepLeavesTheOldTestOrTheNewOne)
+{
+    const SavedTest &saved = GetParam().saved;
+    lay();
+    ASSERT_EQ(checker::saveInPlace(Folder, saved).result, Result::Saved);
+    const int calls = disk().calls;
+    std::set<Result> results;
+    for (int comes = 0; comes <= calls; ++comes) {
+        SCOPED_TRACE("the signal comes after call " + std::to_string(comes));
+        lay();
+        const Nodes before = disk().nodes;
+        disk().endAfter = comes;
+        const SaveOutcome outcome = checker::saveInPlace(Folder, saved);
+        results.insert(outcome.result);
+        if (outcome.result == Result::Interrupted)
+            EXPECT_EQ(disk().nodes, before);
+        else
+            EXPECT_EQ(outcome.result, Result::Saved);
+        EXPECT_EQ(loads(disk().nodes, saved), outcome.result == Result::Saved ? Loads::New : Loads::Old);
+        expectTidy(disk().nodes, before);
+    }
+    EXPECT_EQ(results, (std::set<Result>{Result::Interrupted, Result::Saved}));
 }
 
 // What the save leaves when it ends: the new bytes, each replaced file with its old mode, the
