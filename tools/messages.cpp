@@ -491,6 +491,11 @@ std::string recoveryTold(const Recovery &recovery)
 std::string saveTold(const SaveOutcome &outcome)
 {
     using Result = SaveOutcome::Result;
+    if (outcome.result != Result::RecoveryFailed && outcome.recovered.found != Recovery::Found::Nothing) {
+        SaveOutcome alone = outcome;
+        alone.recovered = {};
+        return recoveryTold(outcome.recovered) + " " + saveTold(alone);
+    }
     const std::string because = becauseOf(outcome.path, outcome.systemError);
     switch (outcome.result) {
     case Result::Saved: {

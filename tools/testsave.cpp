@@ -265,10 +265,11 @@ SaveOutcome saveInPlace(const fs::path &folder, const SavedTest &test)
     };
     if (!isTitleName(test.titleName))
         return ended(Result::BadTitleName, test.titleName);
+    const std::string theFolder = utf8Of(folder); // what failed where no one file did
     Error error = 0;
     const sys::Folder dir = sys::Folder::open(folder, error);
     if (error != 0)
-        return ended(Result::NotWritten, {}, error);
+        return ended(Result::NotWritten, theFolder, error);
     outcome.recovered = recoverIn(dir);
     if (outcome.recovered.found == Found::CannotFinish)
         return ended(Result::RecoveryFailed, outcome.recovered.path, outcome.recovered.systemError);
@@ -307,7 +308,7 @@ SaveOutcome saveInPlace(const fs::path &folder, const SavedTest &test)
 
     // Step 3.
     if (error = dir.makeFolder(Writing, false); error != 0)
-        return ended(Result::NotWritten, {}, error);
+        return ended(Result::NotWritten, theFolder, error);
     dir.setHidden(Writing, true);
     const auto abandoned = [&](Result result, std::string path, Error failure) {
         removeStaging(dir, Writing);
@@ -317,7 +318,7 @@ SaveOutcome saveInPlace(const fs::path &folder, const SavedTest &test)
     {
         const sys::Folder stage = dir.openFolder(Writing, error);
         if (error != 0)
-            return abandoned(Result::NotWritten, {}, error);
+            return abandoned(Result::NotWritten, theFolder, error);
         const auto stageFile = [&](const std::string &name, const std::string &bytes, const Member *keeping) {
             sys::File out = stage.createFile(name, permissions, false, error);
             if (error == 0)
@@ -333,19 +334,19 @@ SaveOutcome saveInPlace(const fs::path &folder, const SavedTest &test)
                 return abandoned(Result::NotWritten, change.name, error);
         }
         if (stageFile(Journal, test.titleName, nullptr) != 0 || (error = stage.flush()) != 0)
-            return abandoned(Result::NotWritten, {}, error);
+            return abandoned(Result::NotWritten, theFolder, error);
     }
     if (held.pending())
         return abandoned(Result::Interrupted, {}, 0);
 
     // Step 4: from here on forward only.
     if (error = sys::renameOver(dir, Writing, dir, Committed, true); error != 0)
-        return abandoned(Result::NotWritten, {}, error);
+        return abandoned(Result::NotWritten, theFolder, error);
     dir.flush();
     {
         const sys::Folder stage = dir.openFolder(Committed, error);
         if (error != 0)
-            return ended(Result::Unfinished, {}, error);
+            return ended(Result::Unfinished, theFolder, error);
         if (const Step step = finishSave(dir, stage, test.titleName); step.error != 0)
             return ended(Result::Unfinished, step.name, step.error);
     }

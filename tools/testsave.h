@@ -28,7 +28,7 @@ struct Recovery {
     };
     Found found = Found::Nothing;
     std::string titleName; // of the test saved, where it was told
-    std::string path;
+    std::string path;      // what could not be put in place, by its name in the folder
     int systemError = 0;
 };
 
@@ -44,7 +44,7 @@ struct SaveOutcome {
     };
     Result result = Result::Saved;
     std::vector<std::string> written; // the files replaced, in the folder's names
-    std::string path;
+    std::string path;                 // the file that failed, by its name there, or the folder
     int systemError = 0;
     Recovery recovered; // what an earlier save had left, found first
 };

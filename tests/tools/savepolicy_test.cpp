@@ -290,6 +290,9 @@ TEST(SaveInPlace, FinishesAnEarlierSaveFirst)
     EXPECT_EQ(outcome.result, Result::Saved);
     EXPECT_EQ(outcome.recovered.found, Found::NewFinished);
     EXPECT_EQ(outcome.recovered.titleName, "test.tst");
+    EXPECT_EQ(checker::messages::saveTold(outcome),
+              "Попереднє збереження тесту «test.tst» перервалося посередині; його завершено: у теці нова версія "
+              "тесту, уся. Тест збережено; записано «test.tst», «kod.txt», «vop.txt», «otv.txt».");
     EXPECT_EQ(loads(disk().nodes, Rows[1].saved), Loads::New);
 }
 
