@@ -22,6 +22,14 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#else
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 
 namespace {
@@ -134,6 +142,26 @@ TEST(SaveInPlaceOnDisk, RefusesAReadOnlyFileBeforeWriting)
     EXPECT_EQ(outcome.systemError, EACCES);
     EXPECT_EQ(testsupport::entriesOf(folder), Entries);
     EXPECT_EQ(fileBytes(folder / "otv.txt"), *Written.otv);
+}
+
+// A program that holds the title file open and does not let it be moved: refused before
+// writing, since the title file goes aside while the data files are replaced.
+TEST(SaveInPlaceOnDisk, RefusesATitleFileHeldOpenBeforeWriting)
+{
+    const ScratchFolder scratch;
+    const fs::path folder = writeTest(scratch);
+    const HANDLE held = ::CreateFileW((folder / testsupport::TitleName).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SavedTest test = asWritten();
+    test.keys = "2\r\n2\r\n";
+    const SaveOutcome outcome = checker::saveInPlace(folder, test);
+    ::CloseHandle(held);
+    EXPECT_EQ(outcome.result, Result::NotWritten);
+    EXPECT_EQ(outcome.path, testsupport::TitleName);
+    EXPECT_EQ(outcome.systemError, EBUSY);
+    EXPECT_EQ(testsupport::entriesOf(folder), Entries);
+    EXPECT_EQ(fileBytes(folder / "kod.txt"), *Written.kod);
 }
 #endif
 
