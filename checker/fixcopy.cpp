@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checker/fixcopy.h"
 
+#include "checker/copysteps.h"
 #include "checker/fixcopy_system.h"
 #include "checker/locate.h"
 #include "checker/utf8path.h"
@@ -24,8 +25,8 @@ namespace sys = copysystem;
 using sys::Error;
 using sys::Identity;
 
-// The errno a write gives back when a held end stopped it.
-constexpr Error StoppedBySignal = EINTR;
+using copysteps::StoppedBySignal;
+using copysteps::writeAll;
 
 CopyOutcome failed(Refusal refusal, std::string path, Error systemError)
 {
@@ -130,23 +131,6 @@ Error underHiddenName(std::string &name, Make make)
     }
 }
 
-// Writes all of bytes, a piece at a time so that an end is heard soon; gives 0 or the errno.
-Error writeAll(const sys::File &file, std::string_view bytes, const sys::EndsHeld &held)
-{
-    constexpr std::size_t Piece = std::size_t{1} << 20;
-    while (!bytes.empty()) {
-        if (held.pending())
-            return StoppedBySignal;
-        std::size_t written = 0;
-        if (const Error error = file.write(bytes.substr(0, Piece), written); error != 0)
-            return error;
-        if (written == 0)
-            return ENOSPC;
-        bytes.remove_prefix(written);
-    }
-    return 0;
-}
-
 Error copyAll(const sys::File &in, const sys::File &out, const sys::EndsHeld &held)
 {
     std::string buffer(std::size_t{1} << 20, '\0');
@@ -188,6 +172,22 @@ Error placeFile(const sys::Folder &fromFolder, const std::string &from, const sy
 }
 
 } // namespace
+
+Error copysteps::writeAll(const sys::File &file, std::string_view bytes, const sys::EndsHeld &held)
+{
+    constexpr std::size_t Piece = std::size_t{1} << 20;
+    while (!bytes.empty()) {
+        if (held.pending())
+            return StoppedBySignal;
+        std::size_t written = 0;
+        if (const Error error = file.write(bytes.substr(0, Piece), written); error != 0)
+            return error;
+        if (written == 0)
+            return ENOSPC;
+        bytes.remove_prefix(written);
+    }
+    return 0;
+}
 
 CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const fs::path &outDir,
                         Target rule)

@@ -114,6 +114,19 @@ Error File::identify(Identity &identity) const
     return identityAt(descriptorOf(handle_), identity);
 }
 
+Error File::takeAccessOf(const Folder &folder, const std::string &name) const
+{
+    struct stat status {};
+    if (::fstatat(descriptorOf(folder.handle_), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    const int fd = descriptorOf(handle_);
+    // The owner is given only by root; the group by a member of it. Either may be refused.
+    if (::fchown(fd, status.st_uid, status.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0) {
+        // The file keeps this user's group.
+    }
+    return ::fchmod(fd, status.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 Error File::flushAndClose()
 {
     const int fd = descriptorOf(std::exchange(handle_, Closed));
@@ -229,6 +242,11 @@ Error Folder::flush() const
     return ::fsync(descriptorOf(handle_)) == 0 ? 0 : errno;
 }
 
+Error Folder::canReplace(const std::string &) const
+{
+    return 0; // the folder's own permissions decide, and the staging was made in it
+}
+
 void Folder::release() noexcept
 {
     if (handle_ >= 0)
@@ -242,6 +260,13 @@ Error moveFolder(const Folder &from, const std::string &name, const Folder &to, 
                     RENAME_NOREPLACE) == 0)
         return 0;
     return failure(errno);
+}
+
+Error renameOver(const Folder &from, const std::string &name, const Folder &to, const std::string &newName, bool)
+{
+    return ::renameat(descriptorOf(from.handle_), name.c_str(), descriptorOf(to.handle_), newName.c_str()) == 0
+               ? 0
+               : errno;
 }
 
 // A hard link fails on a taken name too.

@@ -45,6 +45,8 @@ Error resolve(const std::filesystem::path &path, std::filesystem::path &resolved
 using Permissions = unsigned;
 Permissions permissionsFrom(const std::vector<std::filesystem::path> &files);
 
+class Folder;
+
 // An open file, closed at the end of its scope (a failed close there loses nothing written:
 // what is kept was flushed and closed with flushAndClose).
 class File {
@@ -66,6 +68,9 @@ public:
     // Reads once; 0 bytes at the end.
     Error read(char *into, std::size_t size, std::size_t &got) const;
     Error identify(Identity &identity) const;
+    // The mode, owner and group (POSIX) or the attributes but read-only (Windows) of name in
+    // folder, as far as the system lets this user give them; ENOENT where nothing is there.
+    Error takeAccessOf(const Folder &folder, const std::string &name) const;
     // Onto the disk, and closed: a lost write is told here.
     Error flushAndClose();
 
@@ -119,8 +124,13 @@ public:
     Error list(std::vector<std::optional<Identity>> &entries) const;
     // The entries made in it, onto the disk.
     Error flush() const;
+    // Whether renameOver can put another file in place of name: on Windows not where it is
+    // read-only (EACCES) or held open by a program that does not let it go (EBUSY).
+    Error canReplace(const std::string &name) const;
 
 private:
+    friend class File;
+    friend Error renameOver(const Folder &, const std::string &, const Folder &, const std::string &, bool);
     friend Error moveFolder(const Folder &, const std::string &, const Folder &, const std::string &);
     friend Error moveFile(const Folder &, const std::string &, const Folder &, const std::string &);
     static constexpr std::intptr_t Closed = -1;
@@ -135,6 +145,12 @@ private:
 // removed.
 Error moveFolder(const Folder &from, const std::string &name, const Folder &to, const std::string &newName);
 Error moveFile(const Folder &from, const std::string &name, const Folder &to, const std::string &newName);
+
+// Renames at once, a file in place of any file at newName (POSIX rename, Windows MoveFileExW
+// with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH); a folder only to a name that is
+// free (or, on POSIX, an empty folder).
+Error renameOver(const Folder &from, const std::string &name, const Folder &to, const std::string &newName,
+                 bool isFolder);
 
 // The signals that end a process (SIGINT, SIGTERM and SIGHUP on POSIX) wait while a copy is
 // made: the copy asks between its pieces whether one came, takes away what it made and lets it

@@ -195,6 +195,18 @@ Error File::identify(Identity &identity) const
     return identityOf(handleOf(handle_), identity);
 }
 
+Error File::takeAccessOf(const Folder &folder, const std::string &name) const
+{
+    const DWORD attributes = ::GetFileAttributesW((folder.path_ / pathFromUtf8(name)).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return lastErrno();
+    constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO info{}; // times of 0 stay as they are
+    info.FileAttributes = (attributes & Kept) != 0 ? attributes & Kept : FILE_ATTRIBUTE_NORMAL;
+    return ::SetFileInformationByHandle(handleOf(handle_), FileBasicInfo, &info, sizeof info) ? 0 : lastErrno();
+}
+
 Error File::flushAndClose()
 {
     const HANDLE handle = handleOf(std::exchange(handle_, Closed));
@@ -300,6 +312,21 @@ Error Folder::flush() const
     return 0; // a folder's entries are written through as they are made
 }
 
+Error Folder::canReplace(const std::string &name) const
+{
+    const fs::path path = path_ / pathFromUtf8(name);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return errnoAt(path, ::GetLastError());
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return EACCES; // MoveFileExW refuses to replace it
+    // What MoveFileExW needs of the file: to be let go by every program that holds it open.
+    const Handle handle(::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr));
+    return handle.valid() ? 0 : lastErrno();
+}
+
 void Folder::release() noexcept
 {
     handle_ = Closed;
@@ -311,6 +338,16 @@ Error moveFolder(const Folder &from, const std::string &name, const Folder &to, 
 {
     return ::MoveFileExW((from.path_ / pathFromUtf8(name)).c_str(), (to.path_ / pathFromUtf8(newName)).c_str(),
                          MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : lastErrno();
+}
+
+// A folder cannot be given MOVEFILE_REPLACE_EXISTING.
+Error renameOver(const Folder &from, const std::string &name, const Folder &to, const std::string &newName,
+                 bool isFolder)
+{
+    const DWORD flags = isFolder ? MOVEFILE_WRITE_THROUGH : MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    return ::MoveFileExW((from.path_ / pathFromUtf8(name)).c_str(), (to.path_ / pathFromUtf8(newName)).c_str(), flags)
                ? 0
                : lastErrno();
 }

@@ -455,6 +455,74 @@ std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path 
     return {};
 }
 
+namespace {
+
+std::string ofTest(const std::string &titleName)
+{
+    return titleName.empty() ? "тесту" : "тесту " + quoted(shownName(titleName));
+}
+
+std::string becauseOf(const std::string &name, int systemError)
+{
+    return (name.empty() ? std::string() : quoted(shownName(name)) + ": ") + systemReason(systemError);
+}
+
+} // namespace
+
+std::string recoveryTold(const Recovery &recovery)
+{
+    using Found = Recovery::Found;
+    const std::string save = "Попереднє збереження " + ofTest(recovery.titleName);
+    switch (recovery.found) {
+    case Found::OldKept:
+        return save + " перервалося раніше, ніж було замінено хоч один файл; тест такий, яким був до нього.";
+    case Found::NewFinished:
+        return save + " перервалося посередині; його завершено: у теці нова версія тесту, уся.";
+    case Found::CannotFinish:
+        return save + " перервалося, а завершити його не вдалося (" + becauseOf(recovery.path, recovery.systemError) +
+               "). Доки цього не виправлено, тека не відкривається як тест; нові файли лежать у прихованій "
+               "теці .kvartol-save у ній.";
+    case Found::Nothing:
+        break;
+    }
+    return {};
+}
+
+std::string saveTold(const SaveOutcome &outcome)
+{
+    using Result = SaveOutcome::Result;
+    if (outcome.result != Result::RecoveryFailed && outcome.recovered.found != Recovery::Found::Nothing) {
+        SaveOutcome alone = outcome;
+        alone.recovered = {};
+        return recoveryTold(outcome.recovered) + " " + saveTold(alone);
+    }
+    const std::string because = becauseOf(outcome.path, outcome.systemError);
+    switch (outcome.result) {
+    case Result::Saved: {
+        std::string names;
+        for (const auto &name : outcome.written)
+            names += (names.empty() ? "" : ", ") + quoted(shownName(name));
+        return "Тест збережено; записано " + names + ".";
+    }
+    case Result::Unchanged:
+        return "Змін немає: файли тесту вже такі, нічого не записано.";
+    case Result::BadTitleName:
+        return quoted(shownName(outcome.path)) +
+               " не може бути назвою файлу назви тесту; дайте йому назву з розширенням .tst.";
+    case Result::NotWritten:
+        return "Тест не збережено (" + because + "); файли в теці такі, як були.";
+    case Result::Unfinished:
+        return "Тест збережено не до кінця (" + because +
+               "). Поки що тека не відкривається як тест; збереження завершиться, коли тест відкриють або "
+               "збережуть знову.";
+    case Result::Interrupted:
+        return "Збереження перервано сигналом; файли в теці такі, як були.";
+    case Result::RecoveryFailed:
+        return recoveryTold(outcome.recovered) + " Тест не збережено.";
+    }
+    return {};
+}
+
 std::string questionsCounted(std::int32_t n)
 {
     return questions(n);

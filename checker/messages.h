@@ -11,6 +11,7 @@
 #include "checker/fixplan.h"
 #include "checker/locate.h"
 #include "checker/testexport.h"
+#include "checker/testsave.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -56,6 +57,10 @@ std::string stillUtf8(const std::string &file);
 std::string titleUnreadable(const std::string &readError);
 std::string systemReason(int systemError); // strerror in the teacher's words, with errno's name
 std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path &outDir);
+// What a save into the test's own folder did, and what its next opening found of one that did
+// not end ("" where nothing was found).
+std::string saveTold(const SaveOutcome &outcome);
+std::string recoveryTold(const Recovery &recovery);
 
 std::string questionsCounted(std::int32_t n); // "1 питання", "5 питань"
 

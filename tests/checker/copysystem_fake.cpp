@@ -32,6 +32,8 @@ std::string keyOf(const fs::path &path)
 
 Error failing(const char *call)
 {
+    if (disk().calls++ == disk().failAt)
+        return disk().failWith;
     const auto found = disk().failing.find(call);
     if (found == disk().failing.end())
         return 0;
@@ -40,6 +42,14 @@ Error failing(const char *call)
         return 0;
     }
     return found->second.error;
+}
+
+// Gives error back, the disk's state kept where the call changed it.
+Error changed(Error error = 0)
+{
+    if (error == 0 && disk().recording)
+        disk().states.push_back(disk().nodes);
+    return error;
 }
 
 Node *nodeAt(const std::string &key)
@@ -142,7 +152,7 @@ Error File::write(std::string_view bytes, std::size_t &written) const
         return error;
     nodeAt(keyOfIndex(handle_))->bytes += bytes;
     written = bytes.size();
-    return 0;
+    return changed();
 }
 
 Error File::read(char *into, std::size_t size, std::size_t &got) const
@@ -159,6 +169,17 @@ Error File::identify(Identity &identity) const
 {
     identity = {0, static_cast<std::uint64_t>(handle_)};
     return 0;
+}
+
+Error File::takeAccessOf(const Folder &folder, const std::string &name) const
+{
+    if (const Error error = failing("takeAccessOf"); error != 0)
+        return error;
+    const Node *old = nodeAt(keyIn(folder.path_, name));
+    if (old == nullptr)
+        return ENOENT;
+    nodeAt(keyOfIndex(handle_))->mode = old->mode;
+    return changed();
 }
 
 Error File::flushAndClose()
@@ -198,7 +219,7 @@ Error Folder::makeFolder(const std::string &name, bool) const
     if (const Error error = failing("makeFolder"); error != 0)
         return error;
     std::uint64_t index = 0;
-    return add(keyIn(path_, name), true, index);
+    return changed(add(keyIn(path_, name), true, index));
 }
 
 File Folder::createFile(const std::string &name, Permissions, bool, Error &error) const
@@ -206,7 +227,7 @@ File Folder::createFile(const std::string &name, Permissions, bool, Error &error
     error = failing("createFile");
     std::uint64_t index = 0;
     if (error == 0)
-        error = add(keyIn(path_, name), false, index);
+        error = changed(add(keyIn(path_, name), false, index));
     return error == 0 ? File(static_cast<std::intptr_t>(index)) : File();
 }
 
@@ -228,6 +249,8 @@ Error Folder::lookAt(const std::string &name, bool &isFolder) const
 
 Error Folder::remove(const std::string &name, bool isFolder) const
 {
+    if (const Error error = failing("remove"); error != 0)
+        return error;
     const std::string key = keyIn(path_, name);
     const Node *node = nodeAt(key);
     if (node == nullptr)
@@ -237,7 +260,7 @@ Error Folder::remove(const std::string &name, bool isFolder) const
     if (std::any_of(disk().nodes.begin(), disk().nodes.end(), [&key](const auto &entry) { return holds(key, entry.first); }))
         return ENOTEMPTY;
     disk().nodes.erase(key);
-    return 0;
+    return changed();
 }
 
 Error Folder::identify(Identity &identity) const
@@ -258,7 +281,12 @@ Error Folder::list(std::vector<std::optional<Identity>> &entries) const
 
 Error Folder::flush() const
 {
-    return 0;
+    return failing("flush");
+}
+
+Error Folder::canReplace(const std::string &name) const
+{
+    return look(path_ / name).error;
 }
 
 void Folder::release() noexcept
@@ -270,14 +298,28 @@ Error moveFolder(const Folder &from, const std::string &name, const Folder &to, 
 {
     if (const Error error = failing("moveFolder"); error != 0)
         return error;
-    return move(keyIn(from.path_, name), keyIn(to.path_, newName));
+    return changed(move(keyIn(from.path_, name), keyIn(to.path_, newName)));
 }
 
 Error moveFile(const Folder &from, const std::string &name, const Folder &to, const std::string &newName)
 {
     if (const Error error = failing("moveFile"); error != 0)
         return error;
-    return move(keyIn(from.path_, name), keyIn(to.path_, newName));
+    return changed(move(keyIn(from.path_, name), keyIn(to.path_, newName)));
+}
+
+Error renameOver(const Folder &from, const std::string &name, const Folder &to, const std::string &newName,
+                 bool isFolder)
+{
+    if (const Error error = failing("renameOver"); error != 0)
+        return error;
+    const std::string target = keyIn(to.path_, newName);
+    if (const Node *there = nodeAt(target); there != nullptr) {
+        if (isFolder || there->isFolder)
+            return EEXIST;
+        disk().nodes.erase(target);
+    }
+    return changed(move(keyIn(from.path_, name), target));
 }
 
 struct EndsHeld::Held {};
@@ -289,7 +331,7 @@ void EndsHeld::release() {}
 
 bool EndsHeld::pending() const
 {
-    return false;
+    return disk().endAfter >= 0 && disk().calls >= disk().endAfter;
 }
 
 } // namespace checker::copysystem
