@@ -279,6 +279,8 @@ CheckResult checkTest(const std::filesystem::path &titleFile)
             checkKeyCount(*keys, *questionCount, keyOut);
         if (answerLines)
             checkAnswerCount(*answerLines, *questionCount, answerOut);
+        if (std::any_of(findings.begin(), findings.end(), mayHaveShifted))
+            result.asRead = questionsAsRead(folder, static_cast<std::int32_t>(*questionCount));
     }
 
     // The names first (the open dialog comes before any file), then file by file in load
@@ -299,6 +301,11 @@ const Finding *loadStopper(const CheckResult &result)
     const auto stopper = std::find_if(result.findings.begin(), result.findings.end(),
                                       [](const Finding &f) { return stopsLoad(f.fault); });
     return stopper == result.findings.end() ? nullptr : &*stopper;
+}
+
+bool mayHaveShifted(const Finding &finding)
+{
+    return (finding.fault == Fault::AnswersMissing || finding.fault == Fault::KeyMissing) && finding.line > 1;
 }
 
 bool namesUnreachable(const CheckResult &result)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "checker/finding.h"
+#include "checker/questionsasread.h"
 
 #include "quiz/loader.h"
 #include "quiz/testbank.h"
@@ -19,6 +20,9 @@ struct CheckResult {
     quiz::TestBank bank;                   // what the load stored
     std::optional<std::string> loadFailure; // the error box's text when the load fails
     std::vector<Finding> findings;         // file by file in load order, then by line
+    // Every question as read, where lines are missing at the end of the answer or the key file
+    // after some that are there (mayHaveShifted).
+    std::vector<QuestionAsRead> asRead;
 };
 
 // Loads the test with the program's own loader, then looks through every file for what stops
@@ -29,6 +33,10 @@ CheckResult checkTest(const std::filesystem::path &titleFile);
 
 // The finding at which the program's load stops, if any.
 const Finding *loadStopper(const CheckResult &result);
+
+// Lines missing at the end of the answer or the key file, after some that are there: a line
+// left out in the middle would have shifted every question after it, and looks the same.
+bool mayHaveShifted(const Finding &finding);
 
 // Whether a name on the way to the test is not UTF-8, so the program may not reach it.
 bool namesUnreachable(const CheckResult &result);

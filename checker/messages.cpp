@@ -223,17 +223,32 @@ std::string finding(const Finding &f)
         return "порожній рядок серед питань";
     case Fault::KeyOutOfRange:
         return "ключ " + to_string(n) + " не від 1 до 5: на це питання жодна відповідь не буде правильною";
-    case Fault::KeyMissing:
-        if (f.line == f.lastLine)
-            return "немає ключа до питання " + to_string(f.line) + ": на нього жодна відповідь не буде правильною";
-        return "немає ключів до питань " + range(f.line, f.lastLine) + ": на них жодна відповідь не буде правильною";
+    case Fault::KeyMissing: {
+        auto text = f.line == f.lastLine
+                        ? "немає ключа до питання " + to_string(f.line) + ": на нього жодна відповідь не буде правильною"
+                        : "немає ключів до питань " + range(f.line, f.lastLine) +
+                              ": на них жодна відповідь не буде правильною";
+        if (!mayHaveShifted(f))
+            return text;
+        return text + ". Якщо ключ пропущено посередині файлу, то ключі всіх питань після пропуску зсунуті й "
+                      "позначають правильними не ті варіанти, а ключі, дописані в кінець файлу, цього не виправлять. "
+                      "Нижче кожне питання з ключем і варіантом, який той позначає: знайдіть перше, де ключ "
+                      "неправильний, і вставте пропущений ключ перед ним";
+    }
     case Fault::KeyExtra:
         return "зайві ключі: у тесті лише " + questions(n);
     case Fault::KeyLeadingSpaces:
         return "пробіли перед числом: " + shown(f.text) + "; програма прочитає ключ, але краще їх прибрати";
     case Fault::AnswersMissing:
-        return "бракує рядків відповідей: на " + questions(n) + " потрібно " +
-               lines(n * quiz::ChoicesPerQuestion) + "; кнопки без варіанта будуть порожні";
+        if (!mayHaveShifted(f))
+            return "бракує рядків відповідей: на " + questions(n) + " потрібно " +
+                   lines(n * quiz::ChoicesPerQuestion) + "; кнопки без варіанта будуть порожні";
+        return "бракує рядків відповідей: на " + questions(n) + " потрібно " + lines(n * quiz::ChoicesPerQuestion) +
+               ", а є " + to_string(f.line - 1) +
+               ". Якщо рядок пропущено посередині файлу, то в кожному питанні після пропуску варіанти зсунуті, і "
+               "ключ позначає правильним не той варіант, а рядки, дописані в кінець файлу, цього не виправлять. "
+               "Нижче кожне питання з варіантами, як їх прочитає програма: знайдіть перше, чиї варіанти не пасують "
+               "до нього, і вставте пропущений рядок там";
     case Fault::AnswersExtra:
         return "зайві рядки відповідей: на " + questions(n) + " потрібно лише " +
                lines(n * quiz::ChoicesPerQuestion);
@@ -279,6 +294,111 @@ std::string finding(const Finding &f)
         return "назва файлу записана не в UTF-8 (у Windows-1251 це " + asWindowsName(f.text) +
                "): програма не зможе відкрити цей файл. Перейменуйте його на " + asWindowsName(f.text) +
                " або запишіть виправлену копію тесту: у ній файл матиме цю назву";
+    }
+    return {};
+}
+
+std::string asRead(const QuestionAsRead &question, Fault fault)
+{
+    auto text = "питання " + to_string(question.number) + " " + quoted(visibleUtf8(question.text)) + ": ";
+    if (fault == Fault::KeyMissing) {
+        if (!question.key)
+            return text + "ключа немає";
+        const auto key = *question.key;
+        if (key < 1 || key > quiz::ChoicesPerQuestion)
+            return text + "ключ " + to_string(key) + " — такого варіанта немає";
+        return text + "ключ " + to_string(key) + " — " +
+               quoted(visibleUtf8(question.choices[static_cast<std::size_t>(key - 1)]));
+    }
+    for (std::size_t c = 0; c < question.choices.size(); ++c)
+        text += (c == 0 ? "" : ", ") + to_string(c + 1) + " " + quoted(visibleUtf8(question.choices[c]));
+    return text;
+}
+
+std::string draftPlace(const DraftFinding &f)
+{
+    const auto &place = f.place;
+    const auto questionRange = "питання " + range(place.question, std::max(place.question, f.lastQuestion));
+    std::string text;
+    switch (place.field) {
+    case Field::Title:
+        text = "назва тесту";
+        break;
+    case Field::SecondLine:
+        text = "другий рядок";
+        break;
+    case Field::Text:
+        text = questionRange;
+        break;
+    case Field::Choice:
+        text = questionRange + (place.choice == 0 ? ", варіанти" : ", варіант " + to_string(place.choice));
+        break;
+    case Field::Key:
+        text = questionRange + ", правильний варіант";
+        break;
+    case Field::Test:
+        text = "тест";
+        break;
+    }
+    return f.position == 0 ? text : text + ", символ " + to_string(f.position);
+}
+
+std::string draftFinding(const DraftFinding &f)
+{
+    const auto character = quoted(visibleUtf8(f.character));
+    switch (f.fault) {
+    case DraftFault::Uncodable: {
+        if (!isValidUtf8(f.character))
+            return "байти " + hexBytes(f.character) + " — не символ UTF-8; приберіть їх";
+        const auto what = "символ " + character + " (" + codePoint(quiz::decodeUtf8(f.character).codePoint) +
+                          ") не має форми у Windows-1251, і програма показала б замість нього «?»";
+        return what + (f.nearForm ? "; замініть його на " + quoted(*f.nearForm) : "; замініть його чи приберіть");
+    }
+    case DraftFault::LineBreak:
+        return "перехід на новий рядок: у файлі кожен текст — один рядок, і все після переходу стало б "
+               "наступними рядками; приберіть його";
+    case DraftFault::EndMark:
+        return "символ Ctrl-Z (0x1A): на ньому програма закінчує файл і не прочитала б усього, що після нього";
+    case DraftFault::Unshown:
+        return "керівний символ (байт " + hexBytes(quiz::utf8ToCp1251(f.character)) +
+               "): програма покаже замість нього квадратик або нічого";
+    case DraftFault::EmptyQuestion:
+        return "порожнє питання: з ним програма не завантажить тест";
+    case DraftFault::BlankQuestion:
+        return "питання із самих пробілів чи табуляцій: учень побачить порожнє питання";
+    case DraftFault::EmptyChoice:
+        return "порожній варіант: кнопка буде без тексту";
+    case DraftFault::BlankChoice:
+        return "варіант із самих пробілів чи табуляцій: кнопка буде без тексту";
+    case DraftFault::DuplicateQuestion:
+        return "таке саме питання вже є: питання " + to_string(f.number);
+    case DraftFault::KeyOutOfRange:
+        if (f.number == 0)
+            return "правильний варіант не вибрано: на це питання жодна відповідь не буде правильною";
+        return "у ключі варіант " + to_string(f.number) + ", а їх лише " + to_string(quiz::ChoicesPerQuestion) +
+               ": на це питання жодна відповідь не буде правильною; виберіть правильний";
+    case DraftFault::TooManyQuestions:
+        return "програма бере не більше " + to_string(f.number) + " питань: з довшим файлом питань вона не "
+               "завантажить тест";
+    case DraftFault::NoQuestions:
+        return "немає жодного питання: тестування неможливе";
+    case DraftFault::MnemonicInFile:
+        if (f.character.empty())
+            return "у файлі текст закінчується знаком «&», якого учень не бачить; у збереженому тесті його не буде";
+        return "у файлі перед " + character + " стоїть «&»: учень бачить " + character +
+               " підкресленим, а самого «&» не бачить; у збереженому тесті «&» не буде";
+    case DraftFault::ChoicesMayBeShifted:
+        return std::string("у ") + quiz::AnswerFile +
+               " бракує рядків: якщо рядок пропущено перед цим питанням чи серед його варіантів, то ці "
+               "варіанти зсунуті (частина з них — сусіднього питання); перевірте їх";
+    case DraftFault::KeyMayBeShifted:
+        return std::string("у ") + quiz::KeyFile +
+               " бракує ключів: якщо ключ пропущено перед цим питанням, то його ключ зсунутий і позначає не той "
+               "варіант; перевірте його";
+    case DraftFault::InFile:
+        if (!f.file)
+            return {};
+        return location(f.file->file, f.file->line, f.file->lastLine) + ": " + finding(*f.file);
     }
     return {};
 }

@@ -7,6 +7,7 @@
 
 #include "checker/aikenimport.h"
 #include "checker/check.h"
+#include "checker/draftfindings.h"
 #include "checker/fixcopy.h"
 #include "checker/fixplan.h"
 #include "checker/locate.h"
@@ -43,7 +44,13 @@ inline constexpr std::string_view Usage =
 
 std::string location(const std::string &file, std::int32_t line, std::int32_t lastLine);
 std::string finding(const Finding &finding);
+// A line of the listing under a finding that mayHaveShifted: the question's choices, or its key.
+std::string asRead(const QuestionAsRead &question, Fault fault);
 std::string change(const Change &change);
+
+// A draft's finding: where it stands ("питання 3, варіант 2, символ 5") and why.
+std::string draftPlace(const DraftFinding &finding);
+std::string draftFinding(const DraftFinding &finding);
 
 std::string testHeading(const std::filesystem::path &titleFile);
 std::string titleShown(const quiz::LoadReport &load);

@@ -35,24 +35,27 @@ void printIndented(std::ostream &out, std::string_view text)
     }
 }
 
-void printFinding(std::ostream &out, const Finding &f)
+void printFinding(std::ostream &out, const Finding &f, const CheckResult &result)
 {
     out << "  " << messages::location(f.file, f.line, f.lastLine) << ": " << messages::finding(f) << '\n';
+    if (mayHaveShifted(f)) {
+        for (const auto &question : result.asRead)
+            out << "    " << messages::asRead(question, f.fault) << '\n';
+    }
 }
 
 // A heading and the findings that belong under it; nothing at all when none do.
 template <class Belongs>
-void printSection(std::ostream &out, std::string_view heading, const std::vector<Finding> &findings,
-                  Belongs belongs)
+void printSection(std::ostream &out, std::string_view heading, const CheckResult &result, Belongs belongs)
 {
     bool headed = false;
-    for (const auto &f : findings) {
+    for (const auto &f : result.findings) {
         if (!belongs(f))
             continue;
         if (!headed)
             out << heading << '\n';
         headed = true;
-        printFinding(out, f);
+        printFinding(out, f, result);
     }
 }
 
@@ -74,11 +77,11 @@ void printCheck(std::ostream &out, const CheckResult &result)
     const Finding *stopper = loadStopper(result);
     if (stopper != nullptr) {
         out << StopperHeading << '\n';
-        printFinding(out, *stopper);
+        printFinding(out, *stopper, result);
     }
-    printSection(out, FurtherStopsHeading, result.findings,
+    printSection(out, FurtherStopsHeading, result,
                  [stopper](const Finding &f) { return &f != stopper && stopsLoad(f.fault); });
-    printSection(out, WarningsHeading, result.findings,
+    printSection(out, WarningsHeading, result,
                  [](const Finding &f) { return !stopsLoad(f.fault); });
     if (result.findings.empty())
         out << messages::NoProblems << '\n';

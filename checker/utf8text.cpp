@@ -40,10 +40,7 @@ std::string_view readPart(std::string_view bytes)
 
 bool hasCp1251Form(char32_t c)
 {
-    // The converter writes '?' for what it cannot encode, so a '?' back means there is no form.
-    std::string one;
-    quiz::appendUtf8(one, c);
-    return c == U'?' || quiz::utf8ToCp1251(one) != "?";
+    return quiz::cp1251Byte(c).has_value();
 }
 
 } // namespace
@@ -352,6 +349,31 @@ Recoding recodeToCp1251(std::string_view utf8, bool firstLine)
         rest.remove_prefix(decoded.length);
     }
     return {quiz::utf8ToCp1251(utf8), std::nullopt};
+}
+
+std::string utf8OfLine(const FileCoding &coding, std::string_view line, bool firstLine)
+{
+    std::string text;
+    for (std::size_t start = 0;;) {
+        const auto end = line.find('\n', start);
+        const auto piece = line.substr(start, end == std::string_view::npos ? end : end - start);
+        const bool first = firstLine && start == 0;
+        const auto pieceCoding = coding.of(piece, first);
+        if (pieceCoding == LineCoding::Utf8 || pieceCoding == LineCoding::DamagedUtf8) {
+            for (std::string_view rest = withoutMark(piece, first); !rest.empty();) {
+                const auto length = stepOf(rest).decoded.length;
+                const bool valid = quiz::decodeUtf8(rest).valid;
+                text += valid ? rest.substr(0, length) : std::string_view("\uFFFD");
+                rest.remove_prefix(length);
+            }
+        } else {
+            text += quiz::cp1251ToUtf8(piece);
+        }
+        if (end == std::string_view::npos)
+            return text;
+        text += '\n';
+        start = end + 1;
+    }
 }
 
 } // namespace checker

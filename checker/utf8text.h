@@ -122,4 +122,8 @@ struct Recoding {
 };
 Recoding recodeToCp1251(std::string_view utf8, bool firstLine);
 
+// A line of a file as its writer meant it, in UTF-8, each piece between lone line feeds in its
+// own encoding; bytes that are no UTF-8 character in a UTF-8 piece become U+FFFD.
+std::string utf8OfLine(const FileCoding &coding, std::string_view line, bool firstLine);
+
 } // namespace checker

@@ -31,7 +31,9 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // F8
 };
 
-char encodeCodePoint(char32_t cp)
+} // namespace
+
+std::optional<char> cp1251Byte(char32_t cp)
 {
     if (cp < 0x80)
         return static_cast<char>(cp);
@@ -39,10 +41,8 @@ char encodeCodePoint(char32_t cp)
         if (HighHalf[i] == cp)
             return static_cast<char>(0x80 + i);
     }
-    return '?';
+    return std::nullopt;
 }
-
-} // namespace
 
 char16_t cp1251CodeUnit(unsigned char byte)
 {
@@ -66,7 +66,7 @@ std::string utf8ToCp1251(std::string_view text)
     out.reserve(text.size());
     while (!text.empty()) {
         const Decoded d = decodeUtf8(text);
-        out += d.valid ? encodeCodePoint(d.codePoint) : '?';
+        out += d.valid ? cp1251Byte(d.codePoint).value_or('?') : '?';
         text.remove_prefix(d.length);
     }
     return out;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ std::string cp1251ToUtf8(std::string_view bytes);
 
 // The character of one byte, for converting straight to UTF-16 text.
 char16_t cp1251CodeUnit(unsigned char byte);
+
+// The byte of one character, if the code page has it.
+std::optional<char> cp1251Byte(char32_t codePoint);
 
 // The reverse; a character the code page lacks (or malformed UTF-8) becomes '?'.
 std::string utf8ToCp1251(std::string_view text);

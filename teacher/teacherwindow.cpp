@@ -390,6 +390,12 @@ void TeacherWindow::showCheck(const checker::CheckResult &check)
                                                       fromUtf8(messages::location(f->file, f->line, f->lastLine)),
                                                       fromUtf8(messages::finding(*f))});
         item->setToolTip(2, item->text(2));
+        // The questions as read, under the finding that asks the teacher to look through them.
+        if (checker::mayHaveShifted(*f)) {
+            for (const auto &question : check.asRead)
+                new QTreeWidgetItem(item, {QString(), QString(), fromUtf8(messages::asRead(question, f->fault))});
+            item->setExpanded(true);
+        }
     }
     if (check.findings.empty())
         new QTreeWidgetItem(m_findings, {QString(), QString(), fromUtf8(messages::NoProblems)});
