@@ -478,7 +478,9 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
     case Kind::AnswerWithoutQuestion:
         return where + "рядок «ANSWER:» без питання перед ним";
     case Kind::ChoiceWithoutQuestion:
-        return where + "варіант без питання перед ним";
+        return where + "рядок починається латинською великою літерою " + quoted(p.text) +
+               " з крапкою чи дужкою, тож Moodle читає його як варіант, а питання перед ним немає; "
+               "якщо це текст питання, почніть його інакше";
     case Kind::WrongLetter:
         return where + "тут має бути варіант " + std::string(1, static_cast<char>(p.number)) +
                " (варіанти йдуть по порядку: A, B, C, D, E)";
@@ -572,10 +574,44 @@ std::string leftOut(const LeftOut &l)
     case LeftOut::Kind::BlankQuestion:
         return where + "питання із самих пробілів чи табуляцій: тексту питання немає";
     case LeftOut::Kind::LooksLikeChoice:
-        return where + "питання починається, як варіант («A. », «B) ») чи «ANSWER:», і Aiken прочитав би його "
-                       "неправильно";
+        return where + "питання починається латинською великою літерою з крапкою чи дужкою («A.», «D)») або "
+                       "словом «ANSWER:», тож Moodle прочитав би його як варіант чи рядок відповіді й не прийняв би "
+                       "файлу; у форматі Aiken такого питання не записати (GIFT і Moodle XML його вміщують)";
+    case LeftOut::Kind::TooShortForAiken:
+        return where + "питання з одного знака: такі короткі рядки Moodle у форматі Aiken пропускає, і варіанти "
+                       "лишилися б без питання (GIFT і Moodle XML його вміщують)";
+    case LeftOut::Kind::GiftPlaceholder:
+        return where + (l.number == 0 ? std::string("у тексті питання") : "у варіанті " + to_string(l.number)) +
+               " є " + quoted(l.text) + ": так GIFT позначає в себе інший знак, і Moodle замінив би ним цей текст "
+               "(Moodle XML його вміщує)";
     }
     return {};
+}
+
+std::string categoryRenamed(const CategoryRenamed &c)
+{
+    std::string why;
+    for (const auto change : c.changes) {
+        why += why.empty() ? "" : "; ";
+        switch (change) {
+        case CategoryName::Change::TagLike:
+            why += "текст між «<» і «>» Moodle вважає розміткою і викидає, тож ці знаки замінено на «‹» і «›»";
+            break;
+        case CategoryName::Change::Empty:
+            why += "назви немає, і Moodle зробив би категорію без назви";
+            break;
+        case CategoryName::Change::Top:
+            why += "«top» — це назва верхньої категорії банку, і питання потрапили б просто в неї";
+            break;
+        case CategoryName::Change::TooLong:
+            why += "Moodle вміщує в назві категорії не більше 255 знаків";
+            break;
+        case CategoryName::Change::GiftPlaceholder:
+            why += "«&&092;» GIFT читає як зворотну скісну риску";
+            break;
+        }
+    }
+    return "Категорія в Moodle зветься " + quoted(c.name) + ", а не " + quoted(c.title) + " (назва тесту): " + why + ".";
 }
 
 std::string unreadText(const Finding &f)
