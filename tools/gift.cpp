@@ -3,6 +3,8 @@
 
 #include "blanks.h"
 
+#include <utility>
+
 namespace checker {
 
 void putGiftEscaped(Sink &sink, std::string_view text)
@@ -15,13 +17,31 @@ std::string giftEscaped(std::string_view text)
     return textOf([&](Sink &sink) { putGiftEscaped(sink, text); });
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> Placeholders[] = {
+    {"&&058;", ":"}, {"&&035;", "#"}, {"&&061;", "="}, {"&&123;", "{"},
+    {"&&125;", "}"}, {"&&126;", "~"}, {"&&010", "\n"}, {"&&092;", "\\"},
+};
+
+} // namespace
+
 std::optional<std::string> giftPlaceholderIn(std::string_view text)
 {
-    for (const std::string_view placeholder : {"&&058;", "&&035;", "&&061;", "&&123;", "&&125;", "&&126;", "&&010", "&&092;"}) {
+    for (const auto &[placeholder, character] : Placeholders) {
         if (text.find(placeholder) != std::string_view::npos)
             return std::string(placeholder);
     }
     return std::nullopt;
+}
+
+std::string giftPlaceholderStandsFor(std::string_view placeholder)
+{
+    for (const auto &[written, character] : Placeholders) {
+        if (written == placeholder)
+            return std::string(character);
+    }
+    return {};
 }
 
 namespace {

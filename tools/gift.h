@@ -17,6 +17,8 @@ void putGiftEscaped(Sink &sink, std::string_view text);
 // The first of the GIFT reader's own placeholders ("&&058;" and the like) in text: the reader
 // turns each into the character it stands for, and no escape keeps one as it is written.
 std::optional<std::string> giftPlaceholderIn(std::string_view text);
+// The character a placeholder stands for.
+std::string giftPlaceholderStandsFor(std::string_view placeholder);
 
 // Moodle's GIFT format, UTF-8 with CR LF line ends: the title as the category, then one
 // multiple-choice block a question, plain text, the right choice "=" and the others "~". A

@@ -2,6 +2,7 @@
 #include "messages.h"
 
 #include "exitstatus.h"
+#include "gift.h"
 
 #include "utf8path.h"
 #include "utf8text.h"
@@ -493,7 +494,7 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
                ": на вигляд однакові, але Moodle читає лише латинські A, B, C, D, E";
     case Kind::NoBreakSpace:
         return where + "після " + quoted(p.text) +
-               " стоїть нерозривний пробіл (U+00A0), а не звичайний, тож Moodle не прочитає рядок як варіант; "
+               " стоїть нерозривний пробіл (U+00A0), а не звичайний, і Moodle узяв би його в текст варіанта; "
                "поставте звичайний пробіл";
     case Kind::EmptyChoice:
         return where + "варіант без тексту";
@@ -580,10 +581,12 @@ std::string leftOut(const LeftOut &l)
     case LeftOut::Kind::TooShortForAiken:
         return where + "питання з одного знака: такі короткі рядки Moodle у форматі Aiken пропускає, і варіанти "
                        "лишилися б без питання (GIFT і Moodle XML його вміщують)";
-    case LeftOut::Kind::GiftPlaceholder:
+    case LeftOut::Kind::GiftPlaceholder: {
+        const auto stands = l.text == "&&010" ? std::string("перехід на новий рядок") : "знак " + quoted(giftPlaceholderStandsFor(l.text));
         return where + (l.number == 0 ? std::string("у тексті питання") : "у варіанті " + to_string(l.number)) +
-               " є " + quoted(l.text) + ": так GIFT позначає в себе інший знак, і Moodle замінив би ним цей текст "
-               "(Moodle XML його вміщує)";
+               " є " + quoted(l.text) + ": так у GIFT позначено " + stands + ", і Moodle показав би його замість цього "
+               "тексту (Moodle XML його вміщує)";
+    }
     }
     return {};
 }
@@ -607,7 +610,7 @@ std::string categoryRenamed(const CategoryRenamed &c)
             why += "Moodle вміщує в назві категорії не більше 255 знаків";
             break;
         case CategoryName::Change::GiftPlaceholder:
-            why += "«&&092;» GIFT читає як зворотну скісну риску";
+            why += "«&&092;» у GIFT позначає зворотну скісну риску «\\», тож між «&» і «&» поставлено пробіл";
             break;
         }
     }
