@@ -47,8 +47,9 @@ char latinLookAlike(char32_t c)
     }
 }
 
-// What starts a choice line: a letter, then "." or ")", then a blank or the line's end. Also
-// what Moodle does not take for one, for a teacher to be told: a Cyrillic letter, or a no-break
+// What starts a choice line: a capital Latin letter, then "." or ")", whatever follows, as
+// Moodle takes it ("A)Дністер" too). Also what looks like one to a teacher but Moodle does not
+// take for one, for her to be told: a Cyrillic letter and its mark before a blank, or a no-break
 // space after the mark.
 struct Mark {
     std::string_view written; // the letter and its "." or ")"
@@ -82,18 +83,9 @@ std::optional<Mark> choiceMark(std::string_view line)
     mark.written = line.substr(0, length + 1);
     const auto rest = line.substr(length + 1);
     mark.noBreakSpace = rest.starts_with(NoBreakSpace);
-    if (!rest.empty() && !isBlank(rest[0]) && !mark.noBreakSpace)
+    if (mark.cyrillic && !rest.empty() && !isBlank(rest[0]) && !mark.noBreakSpace)
         return std::nullopt;
     return mark;
-}
-
-// "A. text" or "A) text": the letter, or nothing. "A." alone is a choice without text.
-std::optional<char> choiceLetter(std::string_view line)
-{
-    const auto mark = choiceMark(line);
-    if (!mark || !mark->plain())
-        return std::nullopt;
-    return mark->latin;
 }
 
 // "ANSWER:" in any case, blanks before the colon allowed: an answer line, right or misspelt.
@@ -198,7 +190,8 @@ private:
             // the line is still read for its place in the question
         }
         const auto mark = choiceMark(line);
-        if (startsAsAnswer(line))
+        // Moodle reads a misspelt answer line that closes no question as the next question.
+        if (startsAsAnswer(line) && (draft_ || line.starts_with(AnswerMark)))
             answer(line);
         else if (mark && mark->plain())
             choice(mark->latin, withoutBlanks(line.substr(2)));
@@ -249,7 +242,7 @@ private:
     void choice(char letter, std::string_view text)
     {
         if (!draft_) {
-            problem(line_, Kind::ChoiceWithoutQuestion);
+            problem(line_, Kind::ChoiceWithoutQuestion, std::string(1, letter));
             return;
         }
         const auto expected = static_cast<char>('A' + draft_->choices.size());
@@ -298,10 +291,16 @@ AikenRead readAiken(std::string_view bytes)
     return Reader().read(bytes);
 }
 
-bool looksLikeAikenChoice(std::string_view text)
+AikenLine moodleReadsAs(std::string_view text)
 {
     const auto line = withoutBlanks(text);
-    return choiceLetter(line).has_value() || startsAsAnswer(line);
+    if (line.size() < 2) // counted in bytes: "5" or "?", not "Я"
+        return AikenLine::Skipped;
+    if (line[0] >= 'A' && line[0] <= 'Z' && (line[1] == '.' || line[1] == ')'))
+        return AikenLine::Choice;
+    if (line.starts_with(AnswerMark))
+        return AikenLine::Answer;
+    return AikenLine::Question;
 }
 
 void writeAiken(const PortableTest &test, Sink &sink)

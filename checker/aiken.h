@@ -20,7 +20,7 @@ struct AikenProblem {
         UnknownAnswer,        // text: what follows ANSWER:
         AnswerMisspelt,       // text: the line; ANSWER: is written otherwise
         AnswerWithoutQuestion,
-        ChoiceWithoutQuestion,
+        ChoiceWithoutQuestion, // text: the letter
         WrongLetter,          // number: the letter expected, as 'A' to 'E'
         CyrillicLetter,       // text: the letter written
         LookAlikeLetter,      // text: the Cyrillic letter written; number: the Latin one it looks like
@@ -47,8 +47,8 @@ struct AikenRead {
     std::vector<AikenProblem> problems; // in line order
 };
 
-// Reads the Aiken format as Moodle takes it: a question line, choice lines "A." or "A)" and a
-// blank, then "ANSWER: X"; blank lines anywhere. The file is UTF-8 or Windows-1251 (judged on
+// Reads the Aiken format as Moodle takes it: a question line, choice lines "A." or "A)" with or
+// without a blank after, then "ANSWER: X"; blank lines anywhere. The file is UTF-8 or Windows-1251 (judged on
 // each line, as editors that append keep their own), or UTF-16, with CR LF, LF or CR line ends;
 // only five choices and texts that Windows-1251 holds are taken, as the program needs. A
 // Ctrl-Z ends the file: with text after it the file is refused, since that text is not read.
@@ -58,7 +58,11 @@ AikenRead readAiken(std::string_view bytes);
 void writeAiken(const PortableTest &test, Sink &sink);
 std::string writeAiken(const PortableTest &test);
 
-// Whether a question text would read as a choice line, which Aiken cannot hold.
-bool looksLikeAikenChoice(std::string_view text);
+// What Moodle makes of a line of an Aiken file: a line shorter than two bytes is skipped, one
+// that starts with a capital Latin letter and "." or ")" is a choice, one that starts with
+// "ANSWER:" closes a question, and any other starts one. A question text read otherwise has no
+// form in Aiken.
+enum class AikenLine { Question, Choice, Answer, Skipped };
+AikenLine moodleReadsAs(std::string_view line);
 
 } // namespace checker

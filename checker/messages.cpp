@@ -2,6 +2,7 @@
 #include "checker/messages.h"
 
 #include "checker/exitstatus.h"
+#include "checker/gift.h"
 
 #include "checker/utf8path.h"
 #include "checker/utf8text.h"
@@ -666,7 +667,9 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
     case Kind::AnswerWithoutQuestion:
         return where + "рядок «ANSWER:» без питання перед ним";
     case Kind::ChoiceWithoutQuestion:
-        return where + "варіант без питання перед ним";
+        return where + "рядок починається латинською великою літерою " + quoted(p.text) +
+               " з крапкою чи дужкою, тож Moodle читає його як варіант, а питання перед ним немає; "
+               "якщо це текст питання, почніть його інакше";
     case Kind::WrongLetter:
         return where + "тут має бути варіант " + std::string(1, static_cast<char>(p.number)) +
                " (варіанти йдуть по порядку: A, B, C, D, E)";
@@ -679,7 +682,7 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
                ": на вигляд однакові, але Moodle читає лише латинські A, B, C, D, E";
     case Kind::NoBreakSpace:
         return where + "після " + quoted(p.text) +
-               " стоїть нерозривний пробіл (U+00A0), а не звичайний, тож Moodle не прочитає рядок як варіант; "
+               " стоїть нерозривний пробіл (U+00A0), а не звичайний, і Moodle узяв би його в текст варіанта; "
                "поставте звичайний пробіл";
     case Kind::EmptyChoice:
         return where + "варіант без тексту";
@@ -760,10 +763,46 @@ std::string leftOut(const LeftOut &l)
     case LeftOut::Kind::BlankQuestion:
         return where + "питання із самих пробілів чи табуляцій: тексту питання немає";
     case LeftOut::Kind::LooksLikeChoice:
-        return where + "питання починається, як варіант («A. », «B) ») чи «ANSWER:», і Aiken прочитав би його "
-                       "неправильно";
+        return where + "питання починається латинською великою літерою з крапкою чи дужкою («A.», «D)») або "
+                       "словом «ANSWER:», тож Moodle прочитав би його як варіант чи рядок відповіді й не прийняв би "
+                       "файлу; у форматі Aiken такого питання не записати (GIFT і Moodle XML його вміщують)";
+    case LeftOut::Kind::TooShortForAiken:
+        return where + "питання з одного знака: такі короткі рядки Moodle у форматі Aiken пропускає, і варіанти "
+                       "лишилися б без питання (GIFT і Moodle XML його вміщують)";
+    case LeftOut::Kind::GiftPlaceholder: {
+        const auto stands = l.text == "&&010" ? std::string("перехід на новий рядок") : "знак " + quoted(giftPlaceholderStandsFor(l.text));
+        return where + (l.number == 0 ? std::string("у тексті питання") : "у варіанті " + to_string(l.number)) +
+               " є " + quoted(l.text) + ": так у GIFT позначено " + stands + ", і Moodle показав би його замість цього "
+               "тексту (Moodle XML його вміщує)";
+    }
     }
     return {};
+}
+
+std::string categoryRenamed(const CategoryRenamed &c)
+{
+    std::string why;
+    for (const auto change : c.changes) {
+        why += why.empty() ? "" : "; ";
+        switch (change) {
+        case CategoryName::Change::TagLike:
+            why += "текст між «<» і «>» Moodle вважає розміткою і викидає, тож ці знаки замінено на «‹» і «›»";
+            break;
+        case CategoryName::Change::Empty:
+            why += "назви немає, і Moodle зробив би категорію без назви";
+            break;
+        case CategoryName::Change::Top:
+            why += "«top» — це назва верхньої категорії банку, і питання потрапили б просто в неї";
+            break;
+        case CategoryName::Change::TooLong:
+            why += "Moodle вміщує в назві категорії не більше 255 знаків";
+            break;
+        case CategoryName::Change::GiftPlaceholder:
+            why += "«&&092;» у GIFT позначає зворотну скісну риску «\\», тож між «&» і «&» поставлено пробіл";
+            break;
+        }
+    }
+    return "Категорія в Moodle зветься " + quoted(c.name) + ", а не " + quoted(c.title) + " (назва тесту): " + why + ".";
 }
 
 std::string unreadText(const Finding &f)

@@ -78,6 +78,7 @@ std::string importDone(const ImportOutcome &outcome, const std::filesystem::path
 
 std::string formatName(ExportFormat format);
 std::string leftOut(const LeftOut &leftOut);
+std::string categoryRenamed(const CategoryRenamed &category);
 std::string unreadText(const Finding &finding);
 std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::path &outFile);
 std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile);

@@ -36,7 +36,7 @@ void writeMoodleXml(const PortableTest &test, Sink &sink)
 {
     sink << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
     sink << "  <question type=\"category\">\n    <category>\n";
-    putTextElement(sink, "      ", categoryPath(test.title));
+    putTextElement(sink, "      ", categoryPath(categoryName(test.title, test.cp1251, false).name));
     sink << "    </category>\n  </question>\n";
     for (const auto &question : test.questions) {
         sink << "  <question type=\"multichoice\">\n";

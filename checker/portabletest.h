@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace checker {
@@ -35,8 +36,27 @@ namespace checker {
 // test's order, and the start of its text.
 std::string questionName(const PortableQuestion &question, bool cp1251 = false);
 
-// The category the questions go to: the title under the course's top category. A "/" in the
-// title would start a subcategory, and is written doubled.
-std::string categoryPath(const std::string &title);
+// The name of the category the questions go to, made from the title as Moodle gives it back:
+// Moodle drops the blanks at either end, strips what looks like a tag ("<...>"), takes a category
+// called "top" for the bank's own top one, and holds 255 characters. Where the title would not
+// come back as it is, a substitute that does, with the reasons. The texts are Windows-1251 when
+// cp1251 is set, else UTF-8.
+struct CategoryName {
+    enum class Change {
+        TagLike,         // "<" and ">" became "‹" and "›"
+        Empty,           // nothing left: "Без назви"
+        Top,             // "top" became "«top»"
+        TooLong,         // cut to the most Moodle holds
+        GiftPlaceholder, // a GIFT reader's own placeholder "&&092;", which it turns into "\"
+    };
+    std::string name;
+    std::vector<Change> changes;
+};
+CategoryName categoryName(std::string_view title, bool cp1251, bool gift);
+
+// The path of a category under the course's top category, as Moodle writes one: a "/" in the
+// name would start a subcategory and is doubled, and a name that starts or ends with "/" gets a
+// blank there, which Moodle drops on reading.
+std::string categoryPath(const std::string &name);
 
 } // namespace checker

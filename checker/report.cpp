@@ -139,6 +139,8 @@ void printExport(std::ostream &out, std::ostream &err, const ExportOutcome &outc
         notes << "  " << messages::leftOut(l) << '\n';
     for (const auto &f : outcome.unread)
         notes << "  " << messages::unreadText(f) << '\n';
+    if (outcome.category)
+        notes << messages::categoryRenamed(*outcome.category) << '\n';
 }
 
 } // namespace checker

@@ -52,6 +52,18 @@ std::string titleOf(const quiz::LoadReport &load)
     return title;
 }
 
+// What Moodle makes of a question's Aiken line, told from its start. Moodle reads UTF-8, where a
+// letter past ASCII takes two bytes: the first bytes recoded, and a mark for the rest, are enough.
+AikenLine aikenLineOf(std::string_view cp1251)
+{
+    constexpr std::size_t Enough = 8; // "ANSWER:" and a byte
+    const auto start = withoutBlanks(cp1251);
+    auto head = quiz::cp1251ToUtf8(start.substr(0, Enough));
+    if (start.size() > Enough)
+        head += '.'; // the rest, which only makes the line longer
+    return moodleReadsAs(head);
+}
+
 } // namespace
 
 Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, ExportFormat format)
@@ -59,6 +71,12 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
     Portable portable;
     portable.test.cp1251 = true;
     portable.test.title = titleOf(load);
+    if (format != ExportFormat::Aiken) {
+        auto category = categoryName(portable.test.title, true, format == ExportFormat::Gift);
+        if (!category.changes.empty())
+            portable.category = CategoryRenamed{quiz::cp1251ToUtf8(portable.test.title), quiz::cp1251ToUtf8(category.name),
+                                                std::move(category.changes)};
+    }
     for (std::int32_t n = 1; n <= bank.QuestionCount; ++n) {
         const auto before = portable.leftOut.size();
         const auto leaveOut = [&](LeftOut::Kind kind, std::int32_t number = 0, std::string text = {}) {
@@ -71,14 +89,20 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
             leaveOut(LeftOut::Kind::ControlCharacter, 0, *code);
         else if (withoutBlanks(bank.Questions[n]).empty())
             leaveOut(LeftOut::Kind::BlankQuestion);
-        else if (format == ExportFormat::Aiken && looksLikeAikenChoice(question.text))
+        else if (format == ExportFormat::Aiken && aikenLineOf(question.text) == AikenLine::Skipped)
+            leaveOut(LeftOut::Kind::TooShortForAiken);
+        else if (format == ExportFormat::Aiken && aikenLineOf(question.text) != AikenLine::Question)
             leaveOut(LeftOut::Kind::LooksLikeChoice);
+        else if (const auto placeholder = format == ExportFormat::Gift ? giftPlaceholderIn(question.text) : std::nullopt)
+            leaveOut(LeftOut::Kind::GiftPlaceholder, 0, *placeholder);
         for (std::int32_t j = 1; j <= quiz::ChoicesPerQuestion; ++j) {
             const auto shown = shownCaption(bank.Answers[n][j]);
             if (const auto code = controlCharacter(shown))
                 leaveOut(LeftOut::Kind::ControlCharacter, j, *code);
             else if (shown.find_first_not_of(" \t") == std::string::npos)
                 leaveOut(LeftOut::Kind::EmptyChoice, j);
+            else if (const auto placeholder = format == ExportFormat::Gift ? giftPlaceholderIn(shown) : std::nullopt)
+                leaveOut(LeftOut::Kind::GiftPlaceholder, j, *placeholder);
             question.choices[j - 1] = shown;
         }
         const auto key = bank.Keys[n];
@@ -138,7 +162,7 @@ int exitStatusOf(const ExportOutcome &outcome)
         return LoadFails;
     if (outcome.refusal != Refusal::None)
         return NotDone;
-    return outcome.leftOut.empty() && outcome.unread.empty() ? Clean : WarningsOnly;
+    return outcome.leftOut.empty() && outcome.unread.empty() && !outcome.category ? Clean : WarningsOnly;
 }
 
 ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat format,
@@ -166,6 +190,7 @@ ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat fo
     }
     auto portable = portableTest(check.bank, check.load, format);
     outcome.leftOut = std::move(portable.leftOut);
+    outcome.category = std::move(portable.category);
     outcome.exportedCount = portable.test.questions.size();
     if (portable.test.questions.empty()) {
         outcome.refusal = Refusal::NothingLeft;

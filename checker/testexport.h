@@ -25,8 +25,11 @@ struct LeftOut {
         KeyOutOfRange,    // number: the key; no choice is right
         EmptyChoice,      // number: the choice, 1 to 5
         ControlCharacter, // number: the choice, or 0 for the question; text: the character's code
-        LooksLikeChoice,  // Aiken would read the question as a choice or an answer line
+        LooksLikeChoice,  // Moodle would read the Aiken question line as a choice or an answer line
         BlankQuestion,    // spaces and tabs only: no text to ask, and Aiken would skip the line
+        TooShortForAiken, // one byte ("5", "?"): Moodle skips so short an Aiken line
+        GiftPlaceholder,  // number: the choice, or 0 for the question; text: a GIFT reader's own
+                          // placeholder ("&&058;"), which it turns into another character
     };
     std::int32_t question = 0;
     Kind kind = Kind::KeyOutOfRange;
@@ -34,9 +37,18 @@ struct LeftOut {
     std::string text;
 };
 
+// The category's name where Moodle would not give the title back as it is (GIFT and Moodle
+// XML; Aiken holds no category). Both texts are UTF-8.
+struct CategoryRenamed {
+    std::string title;
+    std::string name;
+    std::vector<CategoryName::Change> changes;
+};
+
 struct Portable {
     PortableTest test;
     std::vector<LeftOut> leftOut;
+    std::optional<CategoryRenamed> category;
 };
 
 // The loaded test as the pupil sees it, the choices' "&" marks as shown; its texts stay the
@@ -56,6 +68,7 @@ struct ExportOutcome {
     Refusal refusal = Refusal::None;
     CheckResult check;
     std::vector<LeftOut> leftOut;
+    std::optional<CategoryRenamed> category;
     std::vector<Finding> unread;  // text after a Ctrl-Z, which the program never reads
     std::vector<std::string> utf8Files;
     std::vector<std::string> utf16Files;
@@ -63,7 +76,7 @@ struct ExportOutcome {
     CopyOutcome written;
 };
 
-// 0 when all was exported, 1 when something was left out, 2 when the program does not load the
+// 0 when all was exported, 1 when something was left out or the category is not the title, 2 when the program does not load the
 // test, 3 when nothing was written.
 int exitStatusOf(const ExportOutcome &outcome);
 

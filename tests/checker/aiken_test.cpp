@@ -30,6 +30,7 @@ struct GoodRow {
 };
 
 const std::string Cp1251Question = quiz::utf8ToCp1251(question("\r\n"));
+const std::string Q = question("\n");
 
 const GoodRow GoodRows[] = {
     {"Utf8CrLf", question("\r\n"), 1},
@@ -39,6 +40,10 @@ const GoodRow GoodRows[] = {
     {"Cp1251CrLf", Cp1251Question, 1},
     {"Cp1251Lf", quiz::utf8ToCp1251(question("\n")), 1},
     {"ParenthesisMarks", question("\n", ")"), 1},
+    // Moodle's own sample writes "A)Дністер": the blank after the mark may be missing.
+    {"NoBlankAfterMarks", "Столиця України?\nA)Львів\nB.Київ\nC)Одеса\nD.Харків\nE)Дніпро\nANSWER: B\n", 1},
+    // A misspelt answer line that closes no question is, as Moodle reads it, the next question.
+    {"AnswerLikeQuestionAfterAQuestion", Q + "Answer: так?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", 2},
     {"BlankLinesAndBlanksAround", "\n\n  " + question("  \n") + "\n\n\n" + question("\n"), 2},
     {"NoBlankLineBetween", question("\n") + question("\n"), 2},
     {"LastLineWithoutBreak", question("\n").substr(0, question("\n").size() - 1), 1},
@@ -77,8 +82,6 @@ struct BadRow {
     std::vector<std::pair<std::int32_t, Kind>> problems; // line and kind, in line order
 };
 
-const std::string Q = question("\n");
-
 const BadRow BadRows[] = {
     {"FourChoices", "Q?\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n", {{1, Kind::ChoiceCount}}},
     {"SixChoices", "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nF. f\nANSWER: A\n", {{1, Kind::ChoiceCount}}},
@@ -89,6 +92,7 @@ const BadRow BadRows[] = {
     {"AnswerLowerCase", "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nanswer: b\n", {{7, Kind::AnswerMisspelt}}},
     {"AnswerWithoutQuestion", "ANSWER: A\n" + Q, {{1, Kind::AnswerWithoutQuestion}}},
     {"ChoiceWithoutQuestion", "A. a\n", {{1, Kind::ChoiceWithoutQuestion}}},
+    {"QuestionLineThatIsAChoice", "A.D. 1654 — рік ради?\n" + Q, {{1, Kind::ChoiceWithoutQuestion}}},
     {"LettersOutOfOrder", "Q?\nA. a\nB. b\nD. c\nC. d\nE. e\nANSWER: A\n", {{4, Kind::WrongLetter}, {5, Kind::WrongLetter}}},
     {"CyrillicLetter", "Q?\nA. a\nБ. b\nC. c\nD. d\nE. e\nANSWER: A\n",
      {{3, Kind::CyrillicLetter}}},

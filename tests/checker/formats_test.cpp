@@ -72,7 +72,7 @@ TEST(MoodleXml, OneRightAnswerAtFullMarksTheRestAtNone)
     ASSERT_EQ(outline.root.children.size(), 3U);
     const auto &category = outline.root.children[0];
     EXPECT_EQ(category.attributes.at("type"), "category");
-    EXPECT_EQ(category.find("category")->find("text")->text, "$course$/top/Фізика // 8 клас & <ще>");
+    EXPECT_EQ(category.find("category")->find("text")->text, "$course$/top/Фізика // 8 клас & ‹ще›");
     const int rights[] = {1, 4};
     for (int q = 0; q < 2; ++q) {
         const auto &question = outline.root.children[static_cast<std::size_t>(q) + 1];
@@ -96,7 +96,7 @@ TEST(MoodleXml, OneRightAnswerAtFullMarksTheRestAtNone)
 TEST(Gift, OneBlockAQuestionRightChoiceMarked)
 {
     const auto gift = checker::writeGift(twoQuestions());
-    EXPECT_EQ(gift.substr(0, gift.find("\r\n")), "$CATEGORY: $course$/top/Фізика // 8 клас & <ще>");
+    EXPECT_EQ(gift.substr(0, gift.find("\r\n")), "$CATEGORY: $course$/top/Фізика // 8 клас & ‹ще›");
     EXPECT_NE(gift.find("::01. Що більше\\: 2 чи 3?::[plain]Що більше\\: 2 чи 3? {\r\n"
                         "\t~2\r\n\t=3\r\n\t~\\{\\=\\}\r\n\t~\\~\r\n\t~a\\#b\r\n}\r\n"),
               std::string::npos)

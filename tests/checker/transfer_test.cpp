@@ -291,6 +291,53 @@ TEST_P(ExportLeavesOut, TheFirstQuestionAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(Rows, ExportLeavesOut, ::testing::ValuesIn(LeftOutRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
+struct ExportNoteRow {
+    const char *name;
+    const char *format;
+    Members members;
+    const char *says;
+};
+
+Members titled(const std::string &title)
+{
+    Members m;
+    m.title = quiz::utf8ToCp1251(title) + "\r\n8\r\n";
+    return m;
+}
+
+const ExportNoteRow ExportNoteRows[] = {
+    {"AikenQuestionLikeAChoice", "aiken", with("3\r\n1\r\n", "A.D. 1654?\r\nQ2\r\n", TenChoices),
+     "Експортовано у Aiken: 1 питання"},
+    {"AikenQuestionLikeAChoiceSaysWhy", "aiken", with("3\r\n1\r\n", "A.D. 1654?\r\nQ2\r\n", TenChoices),
+     "питання 1 (vop.txt, рядок 1): питання починається латинською великою літерою з крапкою чи дужкою"},
+    {"AikenOneByteQuestion", "aiken", with("3\r\n1\r\n", "5\r\nQ2\r\n", TenChoices), "питання з одного знака"},
+    {"GiftPlaceholder", "gift", with("3\r\n1\r\n", "&&058;\r\nQ2\r\n", TenChoices), "у тексті питання є «&&058;»"},
+    {"TagLikeTitle", "gift", titled("Фізика <8>"), "Категорія в Moodle зветься «Фізика ‹8›», а не «Фізика <8>» (назва тесту): "
+                                                  "текст між «<» і «>» Moodle вважає розміткою"},
+    {"EmptyTitle", "moodle-xml", titled("  "), "Категорія в Moodle зветься «Без назви»"},
+};
+
+void PrintTo(const ExportNoteRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class ExportNotes : public ::testing::TestWithParam<ExportNoteRow> {};
+
+TEST_P(ExportNotes, SayWhatMoodleWillNotGetAsItIs)
+{
+    const auto &row = GetParam();
+    const ScratchFolder scratch;
+    const auto titleFile = scratch.writeTest(row.members);
+    std::string out;
+    EXPECT_EQ(run({"--export", row.format, checker::utf8Of(titleFile), checker::utf8Of(scratch.path() / "out")}, &out),
+              checker::WarningsOnly);
+    EXPECT_NE(out.find(row.says), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExportNotes, ::testing::ValuesIn(ExportNoteRows),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 TEST(Export, TextAfterEndMarkIsToldAsNotExported)
 {
     const ScratchFolder scratch;
