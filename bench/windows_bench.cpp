@@ -5,7 +5,7 @@
 #include "ui_benchmarks.h"
 
 #include "ui/Unit1.h"
-#include "ui/layout.h"
+#include "ui/controltable.h"
 #include "ui/startup.h"
 #include "ui/widgets/fonts.h"
 
@@ -85,22 +85,22 @@ std::unique_ptr<QMainWindow> stockMainWindow()
         const QString text = QString::fromUtf8(row.text ? row.text : "");
         QWidget *control = nullptr;
         switch (row.kind) {
-        case Kind::Bevel:
-        case Kind::GroupBox: {
+        case ControlKind::Bevel:
+        case ControlKind::GroupBox: {
             auto *frame = new QFrame(client);
             frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
             control = frame;
             break;
         }
-        case Kind::Memo:
+        case ControlKind::Memo:
             control = new QPlainTextEdit(text, client);
             break;
-        case Kind::PushButton:
-        case Kind::BitButton:
+        case ControlKind::PushButton:
+        case ControlKind::BitButton:
             control = new QPushButton(text, client);
             break;
-        case Kind::Gauge:
-        case Kind::ProgressBar: {
+        case ControlKind::Gauge:
+        case ControlKind::ProgressBar: {
             auto *bar = new QProgressBar(client);
             bar->setOrientation(row.geometry.height() > row.geometry.width() ? Qt::Vertical : Qt::Horizontal);
             bar->setRange(0, 40);
@@ -108,12 +108,12 @@ std::unique_ptr<QMainWindow> stockMainWindow()
             control = bar;
             break;
         }
-        case Kind::Label:
-        case Kind::StaticText:
-        case Kind::Panel: {
+        case ControlKind::Label:
+        case ControlKind::StaticText:
+        case ControlKind::Panel: {
             auto *label = new QLabel(text, client);
             label->setAlignment(row.alignment | Qt::AlignVCenter);
-            if (row.kind == Kind::Panel)
+            if (row.kind == ControlKind::Panel)
                 label->setFrameStyle(QFrame::Panel | QFrame::Raised);
             control = label;
             break;

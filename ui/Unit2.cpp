@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit2.h"
 
-#include "layout.h"
+#include "controltable.h"
 #include "windowplacement.h"
 #include "x11frame.h"
 #include "widgets/colours.h"
@@ -16,9 +16,9 @@ using namespace colours;
 constexpr FontSpec bold13{Face::MsSansSerif, 13, true, false};
 
 const ControlRow controlTable[] = {
-    {.name = "GroupBox1", .kind = Kind::GroupBox, .geometry = {8, 0, 329, 113}, .text = "Програма",
+    {.name = "GroupBox1", .kind = ControlKind::GroupBox, .geometry = {8, 0, 329, 113}, .text = "Програма",
      .font = bold13, .fontColour = clYellow},
-    {.name = "Memo1", .kind = Kind::Memo, .parent = "GroupBox1", .geometry = {8, 16, 313, 89},
+    {.name = "Memo1", .kind = ControlKind::Memo, .parent = "GroupBox1", .geometry = {8, 16, 313, 89},
      .text = "Програма тестування теоретичних \n"
              "знань учнів\n"
              "з автоматичним оцінюванням по \n"
@@ -26,9 +26,9 @@ const ControlRow controlTable[] = {
              "Версія 3.2005\n",
      .font = bold13, .fontColour = clBlue, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter,
      .accessibleName = "Опис програми"},
-    {.name = "GroupBox2", .kind = Kind::GroupBox, .geometry = {8, 120, 329, 177}, .text = "Автор",
+    {.name = "GroupBox2", .kind = ControlKind::GroupBox, .geometry = {8, 120, 329, 177}, .text = "Автор",
      .font = bold13, .fontColour = clFuchsia, .colour = clBackground},
-    {.name = "Memo2", .kind = Kind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 313, 153},
+    {.name = "Memo2", .kind = ControlKind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 313, 153},
      .text = "Програму створили\n"
              "розробники KVARTOL\n"
              "\n"

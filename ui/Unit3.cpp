@@ -2,7 +2,7 @@
 #include "Unit3.h"
 
 #include "errorbox.h"
-#include "layout.h"
+#include "controltable.h"
 #include "windowplacement.h"
 #include "windowfocus.h"
 #include "x11frame.h"
@@ -22,18 +22,18 @@ namespace {
 using namespace colours;
 
 const ControlRow controlTable[] = {
-    {.name = "GroupBox1", .kind = Kind::GroupBox, .geometry = {8, 0, 281, 129}, .text = "Оцінка",
+    {.name = "GroupBox1", .kind = ControlKind::GroupBox, .geometry = {8, 0, 281, 129}, .text = "Оцінка",
      .font = {Face::MsSansSerif, 16, true, false}, .fontColour = clBlue, .colour = clMenu},
-    {.name = "Panel1", .kind = Kind::Panel, .parent = "GroupBox1", .geometry = {8, 24, 265, 97}, .text = "",
+    {.name = "Panel1", .kind = ControlKind::Panel, .parent = "GroupBox1", .geometry = {8, 24, 265, 97}, .text = "",
      .font = {Face::ArialNarrow, 83, true, false}, .fontColour = clRed, .colour = clBtnFace,
      .alignment = Qt::AlignHCenter, .panel = {BevelKind::Raised, BevelKind::Lowered, 5, 0, false},
      .accessibleName = "Оцінка"},
-    {.name = "GroupBox2", .kind = Kind::GroupBox, .geometry = {8, 136, 281, 137}, .text = "Статистика",
+    {.name = "GroupBox2", .kind = ControlKind::GroupBox, .geometry = {8, 136, 281, 137}, .text = "Статистика",
      .font = {Face::MsSansSerif, 13, true, false}, .fontColour = clYellow},
-    {.name = "Memo2", .kind = Kind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 265, 113}, .text = "",
+    {.name = "Memo2", .kind = ControlKind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 265, 113}, .text = "",
      .font = {Face::MsSansSerif, 13, true, false}, .fontColour = clAqua, .colour = clGray,
      .accessibleName = "Статистика відповідей"},
-    {.name = "BitBtn1", .kind = Kind::BitButton, .geometry = {8, 280, 281, 41}, .cursor = Qt::PointingHandCursor,
+    {.name = "BitBtn1", .kind = ControlKind::BitButton, .geometry = {8, 280, 281, 41}, .cursor = Qt::PointingHandCursor,
      .text = "Вихід із програми", .font = {Face::MsSansSerif, 19, true, false}, .fontColour = clBlue,
      .accessibleDescription = "Завершити роботу програми"},
 };

@@ -21,7 +21,7 @@ void prepareDesktop(QApplication &application)
     using namespace colours;
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(style);
-    installFontSubstitutes();
+    resolveFontFamilies();
     installAccessibility();
 
     const std::pair<QPalette::ColorRole, QColor> roles[] = {
@@ -45,7 +45,7 @@ void prepareDesktop(QApplication &application)
     // Lets docks match our windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.kvartol"));
     keepNoSettings();
-    speakUkrainian(application);
+    useUkrainianToolkitTexts(application);
     tendFileDialogs(application);
 }
 

@@ -39,7 +39,7 @@ public:
 
 } // namespace
 
-void speakUkrainian(QApplication &application)
+void useUkrainianToolkitTexts(QApplication &application)
 {
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
     // The dialog names file types from the MIME database and orders names by the default

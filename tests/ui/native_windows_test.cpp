@@ -8,7 +8,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/errorbox.h"
-#include "ui/layout.h"
+#include "ui/controltable.h"
 #include "ui/widgets/caption.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/groupbox.h"

@@ -22,7 +22,7 @@ QString chosen(QFileDialog &dialog)
 
 void StockDialogs::prepare(QApplication &application)
 {
-    speakUkrainian(application); // whatever the teacher's locale
+    useUkrainianToolkitTexts(application); // whatever the teacher's locale
     tendFileDialogs(application);
 }
 

@@ -19,8 +19,8 @@ struct FontSpec {
 
 // Decides once, for every face, the family that will draw it, so that no font request ever
 // names a family the desktop lacks (each such request costs a fallback search).
-void installFontSubstitutes();
+void resolveFontFamilies();
 // The family a face is drawn in: the design face where installed as an outline face with
 // Cyrillic, else its twin or stand-in, else the design name (the toolkit's own fallback). Needs the application object.
-QString installedFamily(Face face);
+QString familyFor(Face face);
 QFont makeFont(const FontSpec &design);

@@ -93,7 +93,7 @@ void Memo::setLines(const QStringList &lines)
     setPlainText(text);
     QTextBlock block = document()->begin();
     for (const std::shared_ptr<Line> &line : given)
-        block = label(block, line, 0, line->loaded);
+        block = tagParagraphs(block, line, 0, line->loaded);
 }
 
 void Memo::clearLines()

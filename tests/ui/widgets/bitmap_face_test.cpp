@@ -49,7 +49,7 @@ void BitmapFaceTest::captionsDrawWholeInOneFace()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     QFETCH(QString, caption);
-    const QString family = installedFamily(face);
+    const QString family = familyFor(face);
     QVERIFY2(QFontDatabase::isSmoothlyScalable(family), qPrintable(family));
     const QFont font = makeFont({face, pixelHeight, bold, italic});
     const QFontInfo info(font);

@@ -11,7 +11,7 @@
 #include <span>
 
 // One row of a window's control table: everything a control starts with.
-enum class Kind { Bevel, Label, Gauge, Panel, Memo, StaticText, PushButton, BitButton, GroupBox, ProgressBar };
+enum class ControlKind { Bevel, Label, Gauge, Panel, Memo, StaticText, PushButton, BitButton, GroupBox, ProgressBar };
 
 struct PanelLook {
     BevelKind outer = BevelKind::Raised;
@@ -23,7 +23,7 @@ struct PanelLook {
 
 struct ControlRow {
     const char *name = "";
-    Kind kind = Kind::Panel;
+    ControlKind kind = ControlKind::Panel;
     const char *parent = nullptr; // nullptr: the window's control area
     QRect geometry;
     bool enabled = true;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layout.h"
+#include "controltable.h"
 
 #include "widgets/bevel.h"
 #include "widgets/bitbutton.h"
@@ -20,9 +20,9 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
     const QString text = row.text ? QString::fromUtf8(row.text) : QString();
     switch (row.kind) {
-    case Kind::Bevel:
+    case ControlKind::Bevel:
         return new Bevel(parent);
-    case Kind::Label: {
+    case ControlKind::Label: {
         auto *label = new Label(parent);
         label->setAlignment(row.alignment | Qt::AlignTop);
         label->setGeometry(row.geometry); // auto-size keeps this left edge
@@ -30,12 +30,12 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         label->setCaption(text);
         return label;
     }
-    case Kind::Gauge: {
+    case ControlKind::Gauge: {
         auto *gauge = new Gauge(parent);
         gauge->setColours(row.colour, row.backColour);
         return gauge;
     }
-    case Kind::Panel: {
+    case ControlKind::Panel: {
         auto *panel = new Panel(parent);
         panel->setBevels(row.panel.outer, row.panel.inner, row.panel.bevelWidth, row.panel.borderWidth);
         panel->setSingleBorder(row.panel.singleBorder);
@@ -44,36 +44,36 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         panel->setCaption(text);
         return panel;
     }
-    case Kind::Memo: {
+    case ControlKind::Memo: {
         auto *memo = new Memo(parent);
         memo->setLinesCentred(row.alignment & Qt::AlignHCenter);
         memo->setLines(text.split(QLatin1Char('\n')));
         return memo;
     }
-    case Kind::StaticText: {
+    case ControlKind::StaticText: {
         auto *staticText = new StaticText(parent);
         staticText->setGeometry(row.geometry);
         staticText->setCaption(text);
         return staticText;
     }
-    case Kind::PushButton: {
+    case ControlKind::PushButton: {
         auto *button = new PushButton(text, parent);
         button->setAutoDefault(false);
         return button;
     }
-    case Kind::BitButton: {
+    case ControlKind::BitButton: {
         auto *button = new BitButton(parent);
         button->setText(text);
         return button;
     }
-    case Kind::GroupBox: {
+    case ControlKind::GroupBox: {
         auto *box = new GroupBox(parent);
         box->setCaption(text);
         if (row.colour.isValid())
             box->setColour(row.colour);
         return box;
     }
-    case Kind::ProgressBar:
+    case ControlKind::ProgressBar:
         return new ProgressBar(parent);
     }
     return nullptr;
@@ -81,7 +81,7 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
 
 bool sizesItself(const ControlRow &row)
 {
-    return (row.kind == Kind::Label && row.autoSize) || row.kind == Kind::StaticText;
+    return (row.kind == ControlKind::Label && row.autoSize) || row.kind == ControlKind::StaticText;
 }
 
 // Where the children of the row named parent are measured from: inside a panel's sunken
@@ -93,7 +93,7 @@ QPoint originIn(std::span<const ControlRow> rows, const char *parent)
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [parent](const ControlRow &r) { return std::strcmp(r.name, parent) == 0; });
     Q_ASSERT(row != rows.end());
-    return row->kind == Kind::Panel && row->panel.singleBorder ? QPoint(2, 2) : QPoint();
+    return row->kind == ControlKind::Panel && row->panel.singleBorder ? QPoint(2, 2) : QPoint();
 }
 
 } // namespace
@@ -116,7 +116,7 @@ void buildControls(QWidget *area, std::span<const ControlRow> rows)
         if (row.fontColour.isValid()) {
             // A disabled button shows the desktop's grey text. Nothing else is ever disabled on
             // its own: when a whole window is, its texts stay as they were.
-            const bool button = row.kind == Kind::PushButton || row.kind == Kind::BitButton;
+            const bool button = row.kind == ControlKind::PushButton || row.kind == ControlKind::BitButton;
             for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
                 if (button && group == QPalette::Disabled)
                     continue;
@@ -124,7 +124,7 @@ void buildControls(QWidget *area, std::span<const ControlRow> rows)
                     palette.setColor(group, role, row.fontColour);
             }
         }
-        if (row.colour.isValid() && row.kind != Kind::Gauge) {
+        if (row.colour.isValid() && row.kind != ControlKind::Gauge) {
             palette.setColor(QPalette::Window, row.colour);
             palette.setColor(QPalette::Base, row.colour);
         }
