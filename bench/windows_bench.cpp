@@ -75,7 +75,7 @@ void firstPaintOfProgram(benchmark::State &state, const std::filesystem::path &t
 std::unique_ptr<QMainWindow> stockMainWindow()
 {
     auto window = std::make_unique<QMainWindow>();
-    window->setFont(makeFont({Face::MsSansSerif, 11, false, false}));
+    window->setFont(widgets::makeFont({widgets::Face::MsSansSerif, 11, false, false}));
     window->menuBar()->addMenu(QStringLiteral("Файл"))->addAction(QStringLiteral("Вихід із програми"));
     window->menuBar()->addMenu(QStringLiteral("Про програму"))->addAction(QStringLiteral("Автор"));
     auto *client = new QWidget;
@@ -120,7 +120,7 @@ std::unique_ptr<QMainWindow> stockMainWindow()
         }
         }
         control->setGeometry(row.geometry.translated(10, 10));
-        control->setFont(makeFont(row.font));
+        control->setFont(widgets::makeFont(row.font));
         if (row.colour.isValid()) {
             control->setAutoFillBackground(true);
             QPalette palette = control->palette();

@@ -38,14 +38,14 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-using namespace colours;
+using namespace widgets::colours;
 
-constexpr FontSpec sans(int px, bool bold = true, bool italic = false)
+constexpr widgets::FontSpec sans(int px, bool bold = true, bool italic = false)
 {
-    return {Face::MsSansSerif, px, bold, italic};
+    return {widgets::Face::MsSansSerif, px, bold, italic};
 }
-constexpr FontSpec numeral{Face::ArialBlack, 19, true, false};
-constexpr PanelLook raisedFrame{BevelKind::Raised, BevelKind::Lowered, 1, 0, false};
+constexpr widgets::FontSpec numeral{widgets::Face::ArialBlack, 19, true, false};
+constexpr PanelLook raisedFrame{widgets::BevelKind::Raised, widgets::BevelKind::Lowered, 1, 0, false};
 
 // The main window's controls, in order of creation: that is also their stacking and tab order.
 const ControlRow controlTable[] = {
@@ -64,10 +64,10 @@ const ControlRow controlTable[] = {
      .backColour = clInactiveCaptionText, .accessibleName = "Неправильні відповіді"},
     {.name = "Panel1", .kind = ControlKind::Panel, .geometry = {0, 0, 769, 33}, .text = "", .font = sans(19),
      .fontColour = clLime, .colour = clInactiveCaption, .alignment = Qt::AlignLeft,
-     .panel = {BevelKind::Raised, BevelKind::Lowered, 1, 2, false}, .accessibleName = "Назва тесту"},
+     .panel = {widgets::BevelKind::Raised, widgets::BevelKind::Lowered, 1, 2, false}, .accessibleName = "Назва тесту"},
     {.name = "Panel2", .kind = ControlKind::Panel, .geometry = {0, 80, 769, 65}, .text = "Panel2",
      .font = sans(13, false), .fontColour = clWindowText, .colour = clBtnFace, .alignment = Qt::AlignHCenter,
-     .panel = {BevelKind::Lowered, BevelKind::None, 1, 5, true}, .accessibleName = "Рамка запитання"},
+     .panel = {widgets::BevelKind::Lowered, widgets::BevelKind::None, 1, 5, true}, .accessibleName = "Рамка запитання"},
     {.name = "Memo1", .kind = ControlKind::Memo, .parent = "Panel2", .geometry = {0, 0, 761, 57}, .text = "",
      .font = sans(13), .fontColour = clWindowText, .colour = clWindow, .accessibleName = "Запитання"},
     {.name = "Panel7", .kind = ControlKind::Panel, .geometry = {144, 40, 57, 33}, .text = "", .font = sans(24),
@@ -105,8 +105,8 @@ const ControlRow controlTable[] = {
      .cursor = Qt::PointingHandCursor, .text = "П'ята відповідь", .font = sans(13), .fontColour = clWindowText,
      .accessibleDescription = "Варіант відповіді 5"},
     {.name = "Panel3", .kind = ControlKind::Panel, .geometry = {240, 40, 273, 33}, .text = "",
-     .font = {Face::TimesNewRoman, 16, true, false}, .fontColour = clYellow, .colour = clBtnFace,
-     .alignment = Qt::AlignHCenter, .panel = {BevelKind::Lowered, BevelKind::Raised, 2, 0, false},
+     .font = {widgets::Face::TimesNewRoman, 16, true, false}, .fontColour = clYellow, .colour = clBtnFace,
+     .alignment = Qt::AlignHCenter, .panel = {widgets::BevelKind::Lowered, widgets::BevelKind::Raised, 2, 0, false},
      .accessibleName = "Оцінка відповіді"},
     {.name = "ProgressBar1", .kind = ControlKind::ProgressBar, .geometry = {8, 424, 753, 17},
      .accessibleName = "Хід тестування"},
@@ -151,7 +151,7 @@ constexpr int band = 10;
 
 void createMenu(TForm1 *window)
 {
-    auto *menuBar = new MenuBar(window);
+    auto *menuBar = new widgets::MenuBar(window);
     window->setMenuBar(menuBar);
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *N1 = menuBar->addMenu(QStringLiteral("Файл"));
@@ -219,7 +219,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KVARTOL"));
-    setWindowIcon(pictures::programIconSet());
+    setWindowIcon(widgets::pictures::programIconSet());
     setWindowModality(Qt::NonModal);
     setLayoutDirection(Qt::LeftToRight);
     setWindowLook(this, clMenu, sans(11, false));
@@ -232,15 +232,15 @@ TForm1::TForm1(QWidget *parent)
     area->setGeometry(QRect({band, band}, controlArea));
 
     buildControls(area, controlTable);
-    Panel1 = builtControl<Panel>(area, "Panel1");
-    Memo1 = builtControl<Memo>(area, "Memo1");
-    Panel7 = builtControl<Panel>(area, "Panel7");
-    Panel8 = builtControl<Panel>(area, "Panel8");
-    Panel3 = builtControl<Panel>(area, "Panel3");
-    Gauge1 = builtControl<Gauge>(area, "Gauge1");
-    Gauge2 = builtControl<Gauge>(area, "Gauge2");
-    ProgressBar1 = builtControl<ProgressBar>(area, "ProgressBar1");
-    BitBtn1 = builtControl<BitButton>(area, "BitBtn1");
+    Panel1 = builtControl<widgets::Panel>(area, "Panel1");
+    Memo1 = builtControl<widgets::Memo>(area, "Memo1");
+    Panel7 = builtControl<widgets::Panel>(area, "Panel7");
+    Panel8 = builtControl<widgets::Panel>(area, "Panel8");
+    Panel3 = builtControl<widgets::Panel>(area, "Panel3");
+    Gauge1 = builtControl<widgets::Gauge>(area, "Gauge1");
+    Gauge2 = builtControl<widgets::Gauge>(area, "Gauge2");
+    ProgressBar1 = builtControl<widgets::ProgressBar>(area, "ProgressBar1");
+    BitBtn1 = builtControl<widgets::BitButton>(area, "BitBtn1");
     Button5 = builtControl<QPushButton>(area, "Button5");
     Button1 = builtControl<QPushButton>(area, "Button1");
     Button2 = builtControl<QPushButton>(area, "Button2");
@@ -248,7 +248,7 @@ TForm1::TForm1(QWidget *parent)
     Button4 = builtControl<QPushButton>(area, "Button4");
     Button6 = builtControl<QPushButton>(area, "Button6");
 
-    BitBtn1->setGlyph(pictures::doorPicture(), pictures::greyedDoorPicture());
+    BitBtn1->setGlyph(widgets::pictures::doorPicture(), widgets::pictures::greyedDoorPicture());
     BitBtn1->setCloseKind();
     connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
@@ -257,7 +257,7 @@ TForm1::TForm1(QWidget *parent)
     connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
     connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
 
-    pressFocusedButtonOnEnter(this);
+    widgets::pressFocusedButtonOnEnter(this);
     keepFrameButtons(this, FrameButtons::MinimiseAndClose);
     createMenu(this);
     OpenDialog1 = createOpenDialog(this);

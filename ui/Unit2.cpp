@@ -11,9 +11,9 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 
-using namespace colours;
+using namespace widgets::colours;
 
-constexpr FontSpec bold13{Face::MsSansSerif, 13, true, false};
+constexpr widgets::FontSpec bold13{widgets::Face::MsSansSerif, 13, true, false};
 
 const ControlRow controlTable[] = {
     {.name = "GroupBox1", .kind = ControlKind::GroupBox, .geometry = {8, 0, 329, 113}, .text = "Програма",
@@ -66,6 +66,6 @@ TForm2::TForm2(QWidget *parent)
     placeFrameAt(this, firstPosition); // afterwards it stays wherever the pupil leaves it
 
     buildControls(this, controlTable);
-    builtControl<Memo>(this, "Memo1")->setFocus();
+    builtControl<widgets::Memo>(this, "Memo1")->setFocus();
 }
 

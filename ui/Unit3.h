@@ -7,8 +7,10 @@
 #include <span>
 
 struct ControlRow;
+namespace widgets {
 class Memo;
 class Panel;
+} // namespace widgets
 
 // The results window: the mark and the statistics of the run it is given, and the way out of
 // the program.
@@ -23,8 +25,8 @@ public:
     void FormActivate();
     void BitBtn1Click();
 
-    Panel *Panel1 = nullptr; // mark
-    Memo *Memo2 = nullptr;   // statistics
+    widgets::Panel *Panel1 = nullptr; // mark
+    widgets::Memo *Memo2 = nullptr;   // statistics
 
 signals:
     void exitRequested(); // after this window has closed

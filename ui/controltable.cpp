@@ -21,9 +21,9 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
     const QString text = row.text ? QString::fromUtf8(row.text) : QString();
     switch (row.kind) {
     case ControlKind::Bevel:
-        return new Bevel(parent);
+        return new widgets::Bevel(parent);
     case ControlKind::Label: {
-        auto *label = new Label(parent);
+        auto *label = new widgets::Label(parent);
         label->setAlignment(row.alignment | Qt::AlignTop);
         label->setGeometry(row.geometry); // auto-size keeps this left edge
         label->setAutoSize(row.autoSize);
@@ -31,12 +31,12 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         return label;
     }
     case ControlKind::Gauge: {
-        auto *gauge = new Gauge(parent);
+        auto *gauge = new widgets::Gauge(parent);
         gauge->setColours(row.colour, row.backColour);
         return gauge;
     }
     case ControlKind::Panel: {
-        auto *panel = new Panel(parent);
+        auto *panel = new widgets::Panel(parent);
         panel->setBevels(row.panel.outer, row.panel.inner, row.panel.bevelWidth, row.panel.borderWidth);
         panel->setSingleBorder(row.panel.singleBorder);
         panel->setCaptionAlignment(row.alignment);
@@ -45,36 +45,36 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         return panel;
     }
     case ControlKind::Memo: {
-        auto *memo = new Memo(parent);
+        auto *memo = new widgets::Memo(parent);
         memo->setLinesCentred(row.alignment & Qt::AlignHCenter);
         memo->setLines(text.split(QLatin1Char('\n')));
         return memo;
     }
     case ControlKind::StaticText: {
-        auto *staticText = new StaticText(parent);
+        auto *staticText = new widgets::StaticText(parent);
         staticText->setGeometry(row.geometry);
         staticText->setCaption(text);
         return staticText;
     }
     case ControlKind::PushButton: {
-        auto *button = new PushButton(text, parent);
+        auto *button = new widgets::PushButton(text, parent);
         button->setAutoDefault(false);
         return button;
     }
     case ControlKind::BitButton: {
-        auto *button = new BitButton(parent);
+        auto *button = new widgets::BitButton(parent);
         button->setText(text);
         return button;
     }
     case ControlKind::GroupBox: {
-        auto *box = new GroupBox(parent);
+        auto *box = new widgets::GroupBox(parent);
         box->setCaption(text);
         if (row.colour.isValid())
             box->setColour(row.colour);
         return box;
     }
     case ControlKind::ProgressBar:
-        return new ProgressBar(parent);
+        return new widgets::ProgressBar(parent);
     }
     return nullptr;
 }
@@ -111,7 +111,7 @@ void buildControls(QWidget *area, std::span<const ControlRow> rows)
             control->setAccessibleName(QString::fromUtf8(row.accessibleName));
         if (row.accessibleDescription)
             control->setAccessibleDescription(QString::fromUtf8(row.accessibleDescription));
-        control->setFont(makeFont(row.font));
+        control->setFont(widgets::makeFont(row.font));
         QPalette palette = control->palette();
         if (row.fontColour.isValid()) {
             // A disabled button shows the desktop's grey text. Nothing else is ever disabled on
@@ -147,11 +147,11 @@ void buildControls(QWidget *area, std::span<const ControlRow> rows)
     }
 }
 
-void setWindowLook(QWidget *window, const QColor &background, const FontSpec &font)
+void setWindowLook(QWidget *window, const QColor &background, const widgets::FontSpec &font)
 {
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, background);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-    window->setFont(makeFont(font));
+    window->setFont(widgets::makeFont(font));
 }

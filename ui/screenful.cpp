@@ -16,7 +16,7 @@ std::size_t screenfulBytes()
     qsizetype most = 0;
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QSize size = screen->size();
-        most = std::max(most, (size.height() / lineHeight + 1) * mostVisibleCharacters(font, size.width()));
+        most = std::max(most, (size.height() / lineHeight + 1) * widgets::mostVisibleCharacters(font, size.width()));
     }
     // A character is up to four bytes. With no screen known, a large one.
     return 4 * static_cast<std::size_t>(most > 0 ? most : std::size_t{1} << 20);

@@ -26,9 +26,11 @@
 
 #include <memory>
 
+using namespace widgets;
+
 namespace {
 
-using namespace colours;
+using namespace widgets::colours;
 constexpr int scale = 2;
 
 // The desktop palette's roles, as prepareDesktop sets them.

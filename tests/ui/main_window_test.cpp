@@ -29,6 +29,8 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace widgets;
 #endif
 
 namespace {

@@ -28,6 +28,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace widgets;
+
 namespace {
 
 using testsupport::AddressSanitized;

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
         QApplication::setApplicationName(QStringLiteral("kvartol-teacher"));
         QApplication::setApplicationDisplayName(QStringLiteral("KVARTOL для вчителя"));
         // Its task-bar entry shows the program's icon and docks match it to its desktop entry.
-        QApplication::setWindowIcon(pictures::programIconSet());
+        QApplication::setWindowIcon(widgets::pictures::programIconSet());
         QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.teacher"));
         StockDialogs dialogs;
         TeacherWindow window(dialogs);

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstddef>
 
+namespace widgets {
+
 namespace {
 
 struct FaceFamilies {
@@ -129,3 +131,5 @@ QFont makeFont(const FontSpec &wanted)
     font.setItalic(wanted.italic);
     return font;
 }
+
+} // namespace widgets

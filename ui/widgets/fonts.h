@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+namespace widgets {
+
 // The faces the windows are designed with. Where the desktop lacks one, or has it only as a
 // bitmap face or without Cyrillic, its outline twin of another name or a metric twin from
 // fonts-liberation stands in: the installed one, or on Windows one shipped in the folder
@@ -24,3 +26,5 @@ void resolveFontFamilies();
 // Cyrillic, else its twin or stand-in, else the design name (the toolkit's own fallback). Needs the application object.
 QString familyFor(Face face);
 QFont makeFont(const FontSpec &design);
+
+} // namespace widgets

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace widgets {
+
 // A line as given rides along in its paragraphs' user data (memopieces.h); lines() gives it back
 // while its paragraphs still show that text (a paragraph the user has edited reads as typed).
 // A line break follows every line, so the last, empty paragraph is the place after the last
@@ -227,3 +229,5 @@ void Memo::loadAfter(const QTextBlock &last, qsizetype paragraphs)
         setTextCursor(caret);
     }
 }
+
+} // namespace widgets

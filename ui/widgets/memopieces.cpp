@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace memopieces {
+namespace widgets::memopieces {
 
 namespace {
 
@@ -92,4 +92,4 @@ void writePieces(QTextCursor &cursor, const std::shared_ptr<Line> &line, qsizety
     tagParagraphs(cursor.document()->findBlockByNumber(firstBlock), line, first, end);
 }
 
-} // namespace memopieces
+} // namespace widgets::memopieces

@@ -16,7 +16,7 @@
 
 class QTextCursor;
 
-namespace memopieces {
+namespace widgets::memopieces {
 
 // The line as the document shows it: without its CRs and LFs.
 QString shown(QString line);
@@ -101,4 +101,4 @@ QTextBlock tagParagraphs(QTextBlock block, const std::shared_ptr<Line> &line, qs
 // and every further one into one of its own.
 void writePieces(QTextCursor &cursor, const std::shared_ptr<Line> &line, qsizetype count);
 
-} // namespace memopieces
+} // namespace widgets::memopieces

@@ -14,7 +14,7 @@
 #include <new>
 #include <utility>
 
-namespace pictures {
+namespace widgets::pictures {
 
 namespace {
 
@@ -250,4 +250,4 @@ QPixmap greyed(const QPixmap &picture)
     return QPixmap::fromImage(result);
 }
 
-} // namespace pictures
+} // namespace widgets::pictures

@@ -8,7 +8,9 @@
 #include <QRawFont>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Face)
+using namespace widgets;
+
+Q_DECLARE_METATYPE(widgets::Face)
 
 class BitmapFaceTest : public QObject {
     Q_OBJECT

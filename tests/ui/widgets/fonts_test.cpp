@@ -5,7 +5,9 @@
 #include <QFontInfo>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Face)
+using namespace widgets;
+
+Q_DECLARE_METATYPE(widgets::Face)
 
 class FontsTest : public QObject {
     Q_OBJECT

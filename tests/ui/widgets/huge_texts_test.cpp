@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace widgets;
+
 namespace {
 
 // Words up to length characters, starting with start.
