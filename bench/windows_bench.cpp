@@ -38,9 +38,9 @@ void createAndDestroy(benchmark::State &state, const std::filesystem::path &titl
     const QString startDir = QDir::currentPath();
     DialogAnswerer answerer(QString::fromStdString(title.string()));
     for (auto _ : state) {
-        createWindows();
+        ui::createWindows();
         QCoreApplication::processEvents();
-        destroyWindows();
+        ui::destroyWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (!answerer.boxes.empty())
@@ -58,11 +58,11 @@ void firstPaintOfProgram(benchmark::State &state, const std::filesystem::path &t
     answerer.beforeChoosing = [&accepted] { accepted = Clock::now(); };
     double made = 0;
     for (auto _ : state) {
-        createWindows();
+        ui::createWindows();
         made += std::chrono::duration<double>(Clock::now() - accepted).count();
         QCoreApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - accepted).count());
-        destroyWindows();
+        ui::destroyWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["windowsMadeMs"] = made * 1000 / double(state.iterations());
@@ -81,26 +81,26 @@ std::unique_ptr<QMainWindow> stockMainWindow()
     auto *client = new QWidget;
     client->setFixedSize(789, 517);
     window->setCentralWidget(client);
-    for (const ControlRow &row : TForm1::controlRows()) {
+    for (const ui::ControlRow &row : ui::TForm1::controlRows()) {
         const QString text = QString::fromUtf8(row.text ? row.text : "");
         QWidget *control = nullptr;
         switch (row.kind) {
-        case ControlKind::Bevel:
-        case ControlKind::GroupBox: {
+        case ui::ControlKind::Bevel:
+        case ui::ControlKind::GroupBox: {
             auto *frame = new QFrame(client);
             frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
             control = frame;
             break;
         }
-        case ControlKind::Memo:
+        case ui::ControlKind::Memo:
             control = new QPlainTextEdit(text, client);
             break;
-        case ControlKind::PushButton:
-        case ControlKind::BitButton:
+        case ui::ControlKind::PushButton:
+        case ui::ControlKind::BitButton:
             control = new QPushButton(text, client);
             break;
-        case ControlKind::Gauge:
-        case ControlKind::ProgressBar: {
+        case ui::ControlKind::Gauge:
+        case ui::ControlKind::ProgressBar: {
             auto *bar = new QProgressBar(client);
             bar->setOrientation(row.geometry.height() > row.geometry.width() ? Qt::Vertical : Qt::Horizontal);
             bar->setRange(0, 40);
@@ -108,12 +108,12 @@ std::unique_ptr<QMainWindow> stockMainWindow()
             control = bar;
             break;
         }
-        case ControlKind::Label:
-        case ControlKind::StaticText:
-        case ControlKind::Panel: {
+        case ui::ControlKind::Label:
+        case ui::ControlKind::StaticText:
+        case ui::ControlKind::Panel: {
             auto *label = new QLabel(text, client);
             label->setAlignment(row.alignment | Qt::AlignVCenter);
-            if (row.kind == ControlKind::Panel)
+            if (row.kind == ui::ControlKind::Panel)
                 label->setFrameStyle(QFrame::Panel | QFrame::Raised);
             control = label;
             break;

@@ -34,6 +34,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+namespace ui {
+
 TForm1 *Form1 = nullptr;
 
 namespace {
@@ -391,3 +393,5 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
     endProgram();
 }
+
+} // namespace ui

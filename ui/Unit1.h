@@ -9,7 +9,6 @@
 #include <array>
 #include <span>
 
-struct ControlRow;
 namespace widgets {
 class BitButton;
 class Gauge;
@@ -19,6 +18,10 @@ class ProgressBar;
 } // namespace widgets
 class QFileDialog;
 class QPushButton;
+
+namespace ui {
+
+struct ControlRow;
 
 // The main window: the pupil takes the test here. It owns the loaded test and the run counters
 // and tells the rest of the program what happened through its signals.
@@ -86,3 +89,5 @@ private:
 };
 
 extern TForm1 *Form1;
+
+} // namespace ui

@@ -7,6 +7,8 @@
 #include "widgets/colours.h"
 #include "widgets/memo.h"
 
+namespace ui {
+
 TForm2 *Form2 = nullptr;
 
 namespace {
@@ -69,3 +71,4 @@ TForm2::TForm2(QWidget *parent)
     builtControl<widgets::Memo>(this, "Memo1")->setFocus();
 }
 
+} // namespace ui

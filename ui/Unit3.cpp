@@ -15,6 +15,8 @@
 
 #include "quiz/assessment.h"
 
+namespace ui {
+
 TForm3 *Form3 = nullptr;
 
 namespace {
@@ -96,3 +98,5 @@ void TForm3::BitBtn1Click()
     close();
     emit exitRequested();
 }
+
+} // namespace ui

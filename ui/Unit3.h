@@ -6,11 +6,14 @@
 #include <QWidget>
 #include <span>
 
-struct ControlRow;
 namespace widgets {
 class Memo;
 class Panel;
 } // namespace widgets
+
+namespace ui {
+
+struct ControlRow;
 
 // The results window: the mark and the statistics of the run it is given, and the way out of
 // the program.
@@ -41,3 +44,5 @@ private:
 };
 
 extern TForm3 *Form3;
+
+} // namespace ui

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace ui {
+
 namespace {
 
 QWidget *createControl(const ControlRow &row, QWidget *parent)
@@ -155,3 +157,5 @@ void setWindowLook(QWidget *window, const QColor &background, const widgets::Fon
     window->setAutoFillBackground(true);
     window->setFont(widgets::makeFont(font));
 }
+
+} // namespace ui

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <span>
 
+namespace ui {
+
 // One row of a window's control table: everything a control starts with.
 enum class ControlKind { Bevel, Label, Gauge, Panel, Memo, StaticText, PushButton, BitButton, GroupBox, ProgressBar };
 
@@ -57,3 +59,5 @@ T *builtControl(const QWidget *area, const char *name)
 
 // Fixed-size window settings shared by the three windows.
 void setWindowLook(QWidget *window, const QColor &background, const widgets::FontSpec &font);
+
+} // namespace ui

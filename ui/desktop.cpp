@@ -16,6 +16,8 @@
 
 #include <utility>
 
+namespace ui {
+
 void prepareDesktop(QApplication &application)
 {
     using namespace widgets::colours;
@@ -63,3 +65,5 @@ void keepNoSettings()
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, nowhere);
 }
+
+} // namespace ui

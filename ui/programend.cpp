@@ -9,6 +9,17 @@
 
 #include <atomic>
 
+#if defined(Q_OS_UNIX)
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace ui {
+
 namespace {
 
 std::atomic<bool> ending{false};
@@ -79,13 +90,6 @@ void connectProgramEnd()
 
 #if defined(Q_OS_UNIX)
 
-#include <QSocketNotifier>
-
-#include <cerrno>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 int wakeFds[2] = {-1, -1};
@@ -130,3 +134,5 @@ void connectSignals() {}
 } // namespace
 
 #endif
+
+} // namespace ui

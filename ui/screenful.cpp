@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 std::size_t screenfulBytes()
 {
     const QFont font = QApplication::font();
@@ -29,3 +31,5 @@ std::string_view utf8Start(std::string_view text, std::size_t most)
         --cut;
     return text.substr(0, cut);
 }
+
+} // namespace ui

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace ui {
+
 namespace {
 
 // A D-Bus address value: bytes other than these are written as %XX.
@@ -73,3 +75,5 @@ void keepOffAbsentSessionBus()
         qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(*address));
 #endif
 }
+
+} // namespace ui

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace ui {
+
 // Where the program's D-Bus clients (Qt's accessibility bridge, GLib) are to look for the
 // session bus when DBUS_SESSION_BUS_ADDRESS is unset or empty: the bus socket the user's
 // session manager keeps in XDG_RUNTIME_DIR (userBusSocket, when it is there), otherwise no bus
@@ -16,3 +18,5 @@ std::optional<std::string> sessionBusAddressToSet(const char *givenAddress,
 // program writes nothing and leaves nothing running, so it points them where they can find the
 // user's bus or, with none, at an address no client will launch anything for.
 void keepOffAbsentSessionBus();
+
+} // namespace ui

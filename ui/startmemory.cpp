@@ -10,6 +10,8 @@
 #include <cstdio>
 #endif
 
+namespace ui {
+
 bool addressSpaceLeft(std::size_t need)
 {
 #if defined(Q_OS_UNIX)
@@ -29,3 +31,5 @@ bool addressSpaceLeft(std::size_t need)
     return true; // Windows commits on demand and fails an allocation with bad_alloc
 #endif
 }
+
+} // namespace ui

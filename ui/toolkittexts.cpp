@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+namespace ui {
+
 namespace {
 
 // The file types Qt 6.4 names in the open dialog's detail view moved to a context that its
@@ -53,3 +55,5 @@ void useUkrainianToolkitTexts(QApplication &application)
     QCoreApplication::installTranslator(catalogue);
     QCoreApplication::installTranslator(new CatalogueGaps(&application));
 }
+
+} // namespace ui

@@ -26,6 +26,7 @@
 
 #include <memory>
 
+using namespace ui;
 using namespace widgets;
 
 namespace {

@@ -30,6 +30,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace ui;
 using namespace widgets;
 #endif
 

@@ -33,6 +33,8 @@
 #include <windows.h>
 #include <dlgs.h>
 
+using namespace ui;
+
 namespace {
 
 HWND handleOf(QWidget *window)

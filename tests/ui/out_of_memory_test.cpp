@@ -28,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 
+using namespace ui;
 using namespace widgets;
 
 namespace {

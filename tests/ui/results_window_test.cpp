@@ -19,6 +19,7 @@
 
 #include <memory>
 
+using namespace ui;
 using namespace widgets;
 
 namespace {

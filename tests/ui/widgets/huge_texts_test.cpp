@@ -13,6 +13,7 @@
 
 #include <memory>
 
+using namespace ui;
 using namespace widgets;
 
 namespace {
