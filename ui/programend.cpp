@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programend.h"
+#include "programend_system.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,15 +9,6 @@
 #include <QSessionManager>
 
 #include <atomic>
-
-#if defined(Q_OS_UNIX)
-#include <QSocketNotifier>
-
-#include <cerrno>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 namespace ui {
 
@@ -49,8 +41,6 @@ protected:
     }
 };
 
-void connectSignals();
-
 } // namespace
 
 bool programEnding()
@@ -74,7 +64,7 @@ void connectProgramEnd()
 {
     ending = false;
     endQueued = false;
-    connectSignals();
+    connectTerminationSignals(endNow);
     static QPointer<QuitRequests> quitRequests;
     if (quitRequests)
         return;
@@ -87,52 +77,5 @@ void connectProgramEnd()
                      [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
 #endif
 }
-
-#if defined(Q_OS_UNIX)
-
-namespace {
-
-int wakeFds[2] = {-1, -1};
-
-extern "C" void onTerminationSignal(int)
-{
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFds[1], &byte, 1);
-    errno = saved;
-}
-
-void connectSignals()
-{
-    if (wakeFds[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeFds) != 0)
-            return; // the signals keep their default action
-        auto *notifier = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-            char bytes[16];
-            while (::read(wakeFds[0], bytes, sizeof bytes) > 0) {
-            }
-            endNow();
-        });
-    }
-
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
-        ::sigaction(signal, &action, nullptr);
-}
-
-} // namespace
-
-#else
-
-namespace {
-// Windows ends a windowed program through its session messages, which Qt turns into closes.
-void connectSignals() {}
-} // namespace
-
-#endif
 
 } // namespace ui

@@ -1,16 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sessionbus.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
-#if defined(Q_OS_UNIX)
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace ui {
@@ -37,22 +28,6 @@ std::string escapedAddressValue(const std::string &value)
     return escaped;
 }
 
-#if defined(Q_OS_UNIX)
-// The socket libdbus itself would take: XDG_RUNTIME_DIR/bus, a socket of this user's.
-std::optional<std::string> findUserBusSocket()
-{
-    const char *runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtimeDir || !*runtimeDir)
-        return std::nullopt;
-    const std::string path = std::string(runtimeDir) + "/bus";
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)
-        || status.st_uid != ::getuid())
-        return std::nullopt;
-    return path;
-}
-#endif
-
 } // namespace
 
 std::optional<std::string> sessionBusAddressToSet(const char *givenAddress,
@@ -64,16 +39,6 @@ std::optional<std::string> sessionBusAddressToSet(const char *givenAddress,
         return "unix:path=" + escapedAddressValue(*userBusSocket);
     // No transport of that name: connecting fails at once, and nothing is launched for it.
     return std::string("disabled:");
-}
-
-void keepOffAbsentSessionBus()
-{
-#if defined(Q_OS_UNIX)
-    const auto address =
-        sessionBusAddressToSet(std::getenv("DBUS_SESSION_BUS_ADDRESS"), findUserBusSocket());
-    if (address)
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(*address));
-#endif
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@ namespace ui {
 // Whether this process may still map need bytes more: false only under an address-space limit
 // that leaves less. Some libraries under the toolkit (fontconfig, GLib) crash or abort when an
 // allocation fails, so a start that cannot have what it needs is told before it begins.
+// One file a system: startmemory_posix.cpp, startmemory_windows.cpp.
 bool addressSpaceLeft(std::size_t need);
 
 // About what a program's start takes beyond what is mapped at main: the toolkit, the fonts,
