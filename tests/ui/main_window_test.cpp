@@ -29,10 +29,10 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace ui;
 using namespace widgets;
-#endif
 
 namespace {
 
