@@ -34,6 +34,7 @@
 #include <dlgs.h>
 
 using namespace ui;
+using namespace widgets;
 
 namespace {
 
