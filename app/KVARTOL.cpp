@@ -8,8 +8,8 @@
 // The program takes no arguments and reads no settings: it asks for a test and runs it.
 int main(int argc, char *argv[])
 {
-    return runWithToolkit(argc, argv, [](QApplication &application) {
-        prepareDesktop(application);
-        return runProgram();
+    return ui::runWithToolkit(argc, argv, [](QApplication &application) {
+        ui::prepareDesktop(application);
+        return ui::runProgram();
     });
 }

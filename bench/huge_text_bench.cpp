@@ -67,20 +67,20 @@ void hugeText(benchmark::State &state, Step step)
         state.SkipWithError("the test did not load");
         return;
     }
-    Form1->Pick = [](std::int32_t) { return 0; }; // the huge question first
-    const quiz::TestBank loaded = Form1->Bank;
+    ui::Form1->Pick = [](std::int32_t) { return 0; }; // the huge question first
+    const quiz::TestBank loaded = ui::Form1->Bank;
     for (auto _ : state) {
         state.PauseTiming();
         restartRun(loaded);
         if (step == Step::Answer)
-            clickAndPaint(Form1->Button5);
+            clickAndPaint(ui::Form1->Button5);
         state.ResumeTiming();
-        clickAndPaint(step == Step::Show ? Form1->Button5 : Form1->Button1);
+        clickAndPaint(step == Step::Show ? ui::Form1->Button5 : ui::Form1->Button1);
     }
-    if (Form1->Run.AskedCount != 1)
+    if (ui::Form1->Run.AskedCount != 1)
         state.SkipWithError("the presses did not reach the handlers");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * length));
-    destroyWindows();
+    ui::destroyWindows();
     QDir::setCurrent(startDir);
 }
 

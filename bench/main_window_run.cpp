@@ -17,23 +17,23 @@ namespace bench {
 bool openWindowsOn(const QString &titlePath, const QString &startDir)
 {
     DialogAnswerer answerer(titlePath);
-    createWindows();
+    ui::createWindows();
     QCoreApplication::processEvents();
     if (answerer.boxes.empty())
         return true;
-    destroyWindows();
+    ui::destroyWindows();
     QDir::setCurrent(startDir);
     return false;
 }
 
 void restartRun(const quiz::TestBank &loaded)
 {
-    Form1->Bank = loaded;
-    Form1->Run = {};
-    Form1->ProgressBar1->setPosition(0);
-    Form1->Gauge1->setProgress(0);
-    Form1->Gauge2->setProgress(0);
-    Form1->Button5->setEnabled(true);
+    ui::Form1->Bank = loaded;
+    ui::Form1->Run = {};
+    ui::Form1->ProgressBar1->setPosition(0);
+    ui::Form1->Gauge1->setProgress(0);
+    ui::Form1->Gauge2->setProgress(0);
+    ui::Form1->Button5->setEnabled(true);
 }
 
 } // namespace bench

@@ -41,7 +41,7 @@ void pressPairs(benchmark::State &state, const std::filesystem::path &title, Pre
         state.SkipWithError("the test did not load");
         return;
     }
-    const quiz::TestBank loaded = Form1->Bank;
+    const quiz::TestBank loaded = ui::Form1->Bank;
     // The last question is left out: its answer ends the run.
     const int pairsPerRun = loaded.QuestionCount - 1;
     int pairs = 0;
@@ -52,13 +52,13 @@ void pressPairs(benchmark::State &state, const std::filesystem::path &title, Pre
             pairs = 0;
             state.ResumeTiming();
         }
-        press(Form1->Button5, how);
-        press(Form1->Button1, how);
+        press(ui::Form1->Button5, how);
+        press(ui::Form1->Button1, how);
         ++pairs;
     }
-    if (Form1->Run.AskedCount == 0)
+    if (ui::Form1->Run.AskedCount == 0)
         state.SkipWithError("the presses did not reach the handlers");
-    destroyWindows();
+    ui::destroyWindows();
     QDir::setCurrent(startDir);
 }
 

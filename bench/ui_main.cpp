@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    prepareDesktop(application);
+    ui::prepareDesktop(application);
 
     const testsupport::ScratchFolder scratch;
     // The longest run a test can have, with lines of a usual length.

@@ -5,7 +5,7 @@
 #include "bench/ui_benchmarks.h"
 
 #include "ui/Unit1.h"
-#include "ui/layout.h"
+#include "ui/controltable.h"
 #include "ui/startup.h"
 #include "ui/widgets/fonts.h"
 
@@ -38,9 +38,9 @@ void createAndDestroy(benchmark::State &state, const std::filesystem::path &titl
     const QString startDir = QDir::currentPath();
     DialogAnswerer answerer(QString::fromStdString(title.string()));
     for (auto _ : state) {
-        createWindows();
+        ui::createWindows();
         QCoreApplication::processEvents();
-        destroyWindows();
+        ui::destroyWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     if (!answerer.boxes.empty())
@@ -58,11 +58,11 @@ void firstPaintOfProgram(benchmark::State &state, const std::filesystem::path &t
     answerer.beforeChoosing = [&accepted] { accepted = Clock::now(); };
     double made = 0;
     for (auto _ : state) {
-        createWindows();
+        ui::createWindows();
         made += std::chrono::duration<double>(Clock::now() - accepted).count();
         QCoreApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - accepted).count());
-        destroyWindows();
+        ui::destroyWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["windowsMadeMs"] = made * 1000 / double(state.iterations());
@@ -75,32 +75,32 @@ void firstPaintOfProgram(benchmark::State &state, const std::filesystem::path &t
 std::unique_ptr<QMainWindow> stockMainWindow()
 {
     auto window = std::make_unique<QMainWindow>();
-    window->setFont(makeFont({Face::MsSansSerif, 11, false, false}));
+    window->setFont(widgets::makeFont({widgets::Face::MsSansSerif, 11, false, false}));
     window->menuBar()->addMenu(QStringLiteral("Файл"))->addAction(QStringLiteral("Вихід із програми"));
     window->menuBar()->addMenu(QStringLiteral("Про програму"))->addAction(QStringLiteral("Автор"));
     auto *client = new QWidget;
     client->setFixedSize(789, 517);
     window->setCentralWidget(client);
-    for (const ControlRow &row : TForm1::controlRows()) {
+    for (const ui::ControlRow &row : ui::TForm1::controlRows()) {
         const QString text = QString::fromUtf8(row.text ? row.text : "");
         QWidget *control = nullptr;
         switch (row.kind) {
-        case Kind::Bevel:
-        case Kind::GroupBox: {
+        case ui::ControlKind::Bevel:
+        case ui::ControlKind::GroupBox: {
             auto *frame = new QFrame(client);
             frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
             control = frame;
             break;
         }
-        case Kind::Memo:
+        case ui::ControlKind::Memo:
             control = new QPlainTextEdit(text, client);
             break;
-        case Kind::PushButton:
-        case Kind::BitButton:
+        case ui::ControlKind::PushButton:
+        case ui::ControlKind::BitButton:
             control = new QPushButton(text, client);
             break;
-        case Kind::Gauge:
-        case Kind::ProgressBar: {
+        case ui::ControlKind::Gauge:
+        case ui::ControlKind::ProgressBar: {
             auto *bar = new QProgressBar(client);
             bar->setOrientation(row.geometry.height() > row.geometry.width() ? Qt::Vertical : Qt::Horizontal);
             bar->setRange(0, 40);
@@ -108,19 +108,19 @@ std::unique_ptr<QMainWindow> stockMainWindow()
             control = bar;
             break;
         }
-        case Kind::Label:
-        case Kind::StaticText:
-        case Kind::Panel: {
+        case ui::ControlKind::Label:
+        case ui::ControlKind::StaticText:
+        case ui::ControlKind::Panel: {
             auto *label = new QLabel(text, client);
             label->setAlignment(row.alignment | Qt::AlignVCenter);
-            if (row.kind == Kind::Panel)
+            if (row.kind == ui::ControlKind::Panel)
                 label->setFrameStyle(QFrame::Panel | QFrame::Raised);
             control = label;
             break;
         }
         }
         control->setGeometry(row.geometry.translated(10, 10));
-        control->setFont(makeFont(row.font));
+        control->setFont(widgets::makeFont(row.font));
         if (row.colour.isValid()) {
             control->setAutoFillBackground(true);
             QPalette palette = control->palette();

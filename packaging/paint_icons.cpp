@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
         }
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(root).arg(side);
         const QString file = QStringLiteral("%1/%2.%3").arg(folder, name, format);
-        if (!QDir().mkpath(folder) || !pictures::programIcon(side).save(file, qPrintable(format))) {
+        if (!QDir().mkpath(folder) || !widgets::pictures::programIcon(side).save(file, qPrintable(format))) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }

@@ -12,12 +12,12 @@ int main(int argc, char **argv)
 {
     // As the pupils' program starts: no bus daemon of its own, a clear word where memory or
     // the display is missing.
-    return runWithToolkit(argc, argv, [](QApplication &application) {
+    return ui::runWithToolkit(argc, argv, [](QApplication &application) {
         StockDialogs::prepare(application);
         QApplication::setApplicationName(QStringLiteral("kvartol-teacher"));
         QApplication::setApplicationDisplayName(QStringLiteral("KVARTOL для вчителя"));
         // Its task-bar entry shows the program's icon and docks match it to its desktop entry.
-        QApplication::setWindowIcon(pictures::programIconSet());
+        QApplication::setWindowIcon(widgets::pictures::programIconSet());
         QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.teacher"));
         StockDialogs dialogs;
         TeacherWindow window(dialogs);

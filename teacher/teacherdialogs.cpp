@@ -14,7 +14,7 @@ namespace {
 // window it belongs to has the one entry, as it has on Windows.
 QString chosen(QFileDialog &dialog)
 {
-    keepOffTaskbar(&dialog);
+    ui::keepOffTaskbar(&dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -22,8 +22,8 @@ QString chosen(QFileDialog &dialog)
 
 void StockDialogs::prepare(QApplication &application)
 {
-    speakUkrainian(application); // whatever the teacher's locale
-    tendFileDialogs(application);
+    ui::useUkrainianToolkitTexts(application); // whatever the teacher's locale
+    ui::tendFileDialogs(application);
 }
 
 QString StockDialogs::testFolder(QWidget *parent, const QString &start)
@@ -54,6 +54,6 @@ QString StockDialogs::newPath(QWidget *parent, const QString &caption, const QSt
 void StockDialogs::error(QWidget *parent, const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
-    keepOffTaskbar(&box);
+    ui::keepOffTaskbar(&box);
     box.exec();
 }

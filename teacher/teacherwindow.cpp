@@ -55,7 +55,7 @@ QString fromUtf8(std::string_view text)
     while (true) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
-        const std::string_view start = utf8Start(line, most);
+        const std::string_view start = ui::utf8Start(line, most);
         shown += QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size()));
         if (start.size() < line.size())
             shown += u'…';
@@ -114,7 +114,7 @@ QPushButton *button(const QString &text, const QString &accessibleName, QWidget 
 
 TeacherWindow::TeacherWindow(TeacherDialogs &dialogs, QWidget *parent) : QWidget(parent), m_dialogs(dialogs)
 {
-    shownLineBytes = screenfulBytes();
+    shownLineBytes = ui::screenfulBytes();
     setWindowTitle(QStringLiteral("KVARTOL: перевірка тестів для вчителя"));
     setObjectName(QStringLiteral("TeacherWindow"));
 

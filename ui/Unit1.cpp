@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit1.h"
 
+#include "ui/controltable.h"
 #include "ui/cp1251text.h"
 #include "ui/errorbox.h"
-#include "ui/layout.h"
 #include "ui/programend.h"
 #include "ui/registrystandin.h"
 #include "ui/systemopendialog.h"
-#include "ui/windowstates.h"
-#include "ui/x11frame.h"
 #include "ui/widgets/bitbutton.h"
 #include "ui/widgets/colours.h"
 #include "ui/widgets/enterkey.h"
@@ -18,6 +16,8 @@
 #include "ui/widgets/panel.h"
 #include "ui/widgets/pictures.h"
 #include "ui/widgets/progressbar.h"
+#include "ui/windowstates.h"
+#include "ui/x11frame.h"
 
 #include "quiz/error.h"
 #include "quiz/judge.h"
@@ -34,81 +34,83 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+namespace ui {
+
 TForm1 *Form1 = nullptr;
 
 namespace {
 
-using namespace colours;
+using namespace widgets::colours;
 
-constexpr FontSpec sans(int px, bool bold = true, bool italic = false)
+constexpr widgets::FontSpec sans(int px, bool bold = true, bool italic = false)
 {
-    return {Face::MsSansSerif, px, bold, italic};
+    return {widgets::Face::MsSansSerif, px, bold, italic};
 }
-constexpr FontSpec numeral{Face::ArialBlack, 19, true, false};
-constexpr PanelLook raisedFrame{BevelKind::Raised, BevelKind::Lowered, 1, 0, false};
+constexpr widgets::FontSpec numeral{widgets::Face::ArialBlack, 19, true, false};
+constexpr PanelLook raisedFrame{widgets::BevelKind::Raised, widgets::BevelKind::Lowered, 1, 0, false};
 
 // The main window's controls, in order of creation: that is also their stacking and tab order.
 const ControlRow controlTable[] = {
-    {.name = "Bevel1", .kind = Kind::Bevel, .geometry = {0, 144, 769, 305}, .accessibleName = "Область відповідей"},
-    {.name = "Label1", .kind = Kind::Label, .geometry = {8, 152, 753, 25}, .text = "Відповіді на питання",
+    {.name = "Bevel1", .kind = ControlKind::Bevel, .geometry = {0, 144, 769, 305}, .accessibleName = "Область відповідей"},
+    {.name = "Label1", .kind = ControlKind::Label, .geometry = {8, 152, 753, 25}, .text = "Відповіді на питання",
      .font = sans(16), .fontColour = clLime, .colour = clNavy, .alignment = Qt::AlignHCenter},
-    {.name = "Label2", .kind = Kind::Label, .geometry = {0, 48, 145, 24}, .text = "Запитання №",
+    {.name = "Label2", .kind = ControlKind::Label, .geometry = {0, 48, 145, 24}, .text = "Запитання №",
      .font = sans(19, true, true), .fontColour = clYellow, .alignment = Qt::AlignHCenter, .autoSize = true},
-    {.name = "Label3", .kind = Kind::Label, .geometry = {544, 48, 164, 24}, .text = "Всього питань:",
+    {.name = "Label3", .kind = ControlKind::Label, .geometry = {544, 48, 164, 24}, .text = "Всього питань:",
      .font = sans(19, true, true), .fontColour = clBlue, .autoSize = true},
-    {.name = "Label4", .kind = Kind::Label, .geometry = {8, 376, 14, 27}, .text = "5", .font = numeral,
+    {.name = "Label4", .kind = ControlKind::Label, .geometry = {8, 376, 14, 27}, .text = "5", .font = numeral,
      .fontColour = clAqua, .autoSize = true, .accessibleName = "Номер відповіді 5"},
-    {.name = "Gauge1", .kind = Kind::Gauge, .geometry = {736, 184, 17, 233}, .colour = clGreen,
+    {.name = "Gauge1", .kind = ControlKind::Gauge, .geometry = {736, 184, 17, 233}, .colour = clGreen,
      .backColour = clInactiveCaptionText, .accessibleName = "Правильні відповіді"},
-    {.name = "Gauge2", .kind = Kind::Gauge, .geometry = {752, 184, 17, 233}, .colour = clRed,
+    {.name = "Gauge2", .kind = ControlKind::Gauge, .geometry = {752, 184, 17, 233}, .colour = clRed,
      .backColour = clInactiveCaptionText, .accessibleName = "Неправильні відповіді"},
-    {.name = "Panel1", .kind = Kind::Panel, .geometry = {0, 0, 769, 33}, .text = "", .font = sans(19),
+    {.name = "Panel1", .kind = ControlKind::Panel, .geometry = {0, 0, 769, 33}, .text = "", .font = sans(19),
      .fontColour = clLime, .colour = clInactiveCaption, .alignment = Qt::AlignLeft,
-     .panel = {BevelKind::Raised, BevelKind::Lowered, 1, 2, false}, .accessibleName = "Назва тесту"},
-    {.name = "Panel2", .kind = Kind::Panel, .geometry = {0, 80, 769, 65}, .text = "Panel2",
+     .panel = {widgets::BevelKind::Raised, widgets::BevelKind::Lowered, 1, 2, false}, .accessibleName = "Назва тесту"},
+    {.name = "Panel2", .kind = ControlKind::Panel, .geometry = {0, 80, 769, 65}, .text = "Panel2",
      .font = sans(13, false), .fontColour = clWindowText, .colour = clBtnFace, .alignment = Qt::AlignHCenter,
-     .panel = {BevelKind::Lowered, BevelKind::None, 1, 5, true}, .accessibleName = "Рамка запитання"},
-    {.name = "Memo1", .kind = Kind::Memo, .parent = "Panel2", .geometry = {0, 0, 761, 57}, .text = "",
+     .panel = {widgets::BevelKind::Lowered, widgets::BevelKind::None, 1, 5, true}, .accessibleName = "Рамка запитання"},
+    {.name = "Memo1", .kind = ControlKind::Memo, .parent = "Panel2", .geometry = {0, 0, 761, 57}, .text = "",
      .font = sans(13), .fontColour = clWindowText, .colour = clWindow, .accessibleName = "Запитання"},
-    {.name = "Panel7", .kind = Kind::Panel, .geometry = {144, 40, 57, 33}, .text = "", .font = sans(24),
+    {.name = "Panel7", .kind = ControlKind::Panel, .geometry = {144, 40, 57, 33}, .text = "", .font = sans(24),
      .fontColour = clWhite, .colour = clTeal, .alignment = Qt::AlignHCenter, .panel = raisedFrame,
      .accessibleName = "Номер запитання"},
-    {.name = "StaticText1", .kind = Kind::StaticText, .geometry = {8, 184, 18, 31}, .text = "1", .font = numeral,
+    {.name = "StaticText1", .kind = ControlKind::StaticText, .geometry = {8, 184, 18, 31}, .text = "1", .font = numeral,
      .fontColour = clAqua, .accessibleName = "Номер відповіді 1"},
-    {.name = "StaticText2", .kind = Kind::StaticText, .geometry = {8, 232, 18, 31}, .text = "2", .font = numeral,
+    {.name = "StaticText2", .kind = ControlKind::StaticText, .geometry = {8, 232, 18, 31}, .text = "2", .font = numeral,
      .fontColour = clAqua, .accessibleName = "Номер відповіді 2"},
-    {.name = "StaticText3", .kind = Kind::StaticText, .geometry = {8, 280, 18, 31}, .text = "3", .font = numeral,
+    {.name = "StaticText3", .kind = ControlKind::StaticText, .geometry = {8, 280, 18, 31}, .text = "3", .font = numeral,
      .fontColour = clAqua, .accessibleName = "Номер відповіді 3"},
-    {.name = "StaticText4", .kind = Kind::StaticText, .geometry = {8, 328, 18, 31}, .text = "4", .font = numeral,
+    {.name = "StaticText4", .kind = ControlKind::StaticText, .geometry = {8, 328, 18, 31}, .text = "4", .font = numeral,
      .fontColour = clAqua, .accessibleName = "Номер відповіді 4"},
-    {.name = "BitBtn1", .kind = Kind::BitButton, .geometry = {656, 456, 113, 41}, .text = "Вихід",
+    {.name = "BitBtn1", .kind = ControlKind::BitButton, .geometry = {656, 456, 113, 41}, .text = "Вихід",
      .font = sans(16), .fontColour = clBlue, .accessibleDescription = "Закрити програму"},
-    {.name = "Button5", .kind = Kind::PushButton, .geometry = {0, 456, 641, 41}, .cursor = Qt::PointingHandCursor,
+    {.name = "Button5", .kind = ControlKind::PushButton, .geometry = {0, 456, 641, 41}, .cursor = Qt::PointingHandCursor,
      .text = "<<< ПОЧАТИ ТЕСТУВАННЯ >>>", .font = sans(19), .fontColour = clBlack,
      .accessibleDescription = "Почати тестування або перейти до наступного запитання"},
-    {.name = "Panel8", .kind = Kind::Panel, .geometry = {712, 40, 57, 33}, .text = "", .font = sans(24),
+    {.name = "Panel8", .kind = ControlKind::Panel, .geometry = {712, 40, 57, 33}, .text = "", .font = sans(24),
      .fontColour = clLime, .colour = clTeal, .alignment = Qt::AlignHCenter, .panel = raisedFrame,
      .accessibleName = "Всього питань"},
-    {.name = "Button1", .kind = Kind::PushButton, .geometry = {32, 184, 697, 41}, .enabled = false,
+    {.name = "Button1", .kind = ControlKind::PushButton, .geometry = {32, 184, 697, 41}, .enabled = false,
      .cursor = Qt::PointingHandCursor, .text = "Перша відповідь", .font = sans(13), .fontColour = clWindowText,
      .accessibleDescription = "Варіант відповіді 1"},
-    {.name = "Button2", .kind = Kind::PushButton, .geometry = {32, 232, 697, 41}, .enabled = false,
+    {.name = "Button2", .kind = ControlKind::PushButton, .geometry = {32, 232, 697, 41}, .enabled = false,
      .cursor = Qt::PointingHandCursor, .text = "Друга відповідь", .font = sans(13), .fontColour = clWindowText,
      .accessibleDescription = "Варіант відповіді 2"},
-    {.name = "Button3", .kind = Kind::PushButton, .geometry = {32, 280, 697, 41}, .enabled = false,
+    {.name = "Button3", .kind = ControlKind::PushButton, .geometry = {32, 280, 697, 41}, .enabled = false,
      .cursor = Qt::PointingHandCursor, .text = "Третя відповідь", .font = sans(13), .fontColour = clWindowText,
      .accessibleDescription = "Варіант відповіді 3"},
-    {.name = "Button4", .kind = Kind::PushButton, .geometry = {32, 328, 697, 41}, .enabled = false,
+    {.name = "Button4", .kind = ControlKind::PushButton, .geometry = {32, 328, 697, 41}, .enabled = false,
      .cursor = Qt::PointingHandCursor, .text = "Четверта відповідь", .font = sans(13), .fontColour = clWindowText,
      .accessibleDescription = "Варіант відповіді 4"},
-    {.name = "Button6", .kind = Kind::PushButton, .geometry = {32, 376, 697, 41}, .enabled = false,
+    {.name = "Button6", .kind = ControlKind::PushButton, .geometry = {32, 376, 697, 41}, .enabled = false,
      .cursor = Qt::PointingHandCursor, .text = "П'ята відповідь", .font = sans(13), .fontColour = clWindowText,
      .accessibleDescription = "Варіант відповіді 5"},
-    {.name = "Panel3", .kind = Kind::Panel, .geometry = {240, 40, 273, 33}, .text = "",
-     .font = {Face::TimesNewRoman, 16, true, false}, .fontColour = clYellow, .colour = clBtnFace,
-     .alignment = Qt::AlignHCenter, .panel = {BevelKind::Lowered, BevelKind::Raised, 2, 0, false},
+    {.name = "Panel3", .kind = ControlKind::Panel, .geometry = {240, 40, 273, 33}, .text = "",
+     .font = {widgets::Face::TimesNewRoman, 16, true, false}, .fontColour = clYellow, .colour = clBtnFace,
+     .alignment = Qt::AlignHCenter, .panel = {widgets::BevelKind::Lowered, widgets::BevelKind::Raised, 2, 0, false},
      .accessibleName = "Оцінка відповіді"},
-    {.name = "ProgressBar1", .kind = Kind::ProgressBar, .geometry = {8, 424, 753, 17},
+    {.name = "ProgressBar1", .kind = ControlKind::ProgressBar, .geometry = {8, 424, 753, 17},
      .accessibleName = "Хід тестування"},
 };
 
@@ -151,7 +153,7 @@ constexpr int band = 10;
 
 void createMenu(TForm1 *window)
 {
-    auto *menuBar = new MenuBar(window);
+    auto *menuBar = new widgets::MenuBar(window);
     window->setMenuBar(menuBar);
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *N1 = menuBar->addMenu(QStringLiteral("Файл"));
@@ -219,7 +221,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KVARTOL"));
-    setWindowIcon(pictures::programIconSet());
+    setWindowIcon(widgets::pictures::programIconSet());
     setWindowModality(Qt::NonModal);
     setLayoutDirection(Qt::LeftToRight);
     setWindowLook(this, clMenu, sans(11, false));
@@ -232,15 +234,15 @@ TForm1::TForm1(QWidget *parent)
     area->setGeometry(QRect({band, band}, controlArea));
 
     buildControls(area, controlTable);
-    Panel1 = builtControl<Panel>(area, "Panel1");
-    Memo1 = builtControl<Memo>(area, "Memo1");
-    Panel7 = builtControl<Panel>(area, "Panel7");
-    Panel8 = builtControl<Panel>(area, "Panel8");
-    Panel3 = builtControl<Panel>(area, "Panel3");
-    Gauge1 = builtControl<Gauge>(area, "Gauge1");
-    Gauge2 = builtControl<Gauge>(area, "Gauge2");
-    ProgressBar1 = builtControl<ProgressBar>(area, "ProgressBar1");
-    BitBtn1 = builtControl<BitButton>(area, "BitBtn1");
+    Panel1 = builtControl<widgets::Panel>(area, "Panel1");
+    Memo1 = builtControl<widgets::Memo>(area, "Memo1");
+    Panel7 = builtControl<widgets::Panel>(area, "Panel7");
+    Panel8 = builtControl<widgets::Panel>(area, "Panel8");
+    Panel3 = builtControl<widgets::Panel>(area, "Panel3");
+    Gauge1 = builtControl<widgets::Gauge>(area, "Gauge1");
+    Gauge2 = builtControl<widgets::Gauge>(area, "Gauge2");
+    ProgressBar1 = builtControl<widgets::ProgressBar>(area, "ProgressBar1");
+    BitBtn1 = builtControl<widgets::BitButton>(area, "BitBtn1");
     Button5 = builtControl<QPushButton>(area, "Button5");
     Button1 = builtControl<QPushButton>(area, "Button1");
     Button2 = builtControl<QPushButton>(area, "Button2");
@@ -248,7 +250,7 @@ TForm1::TForm1(QWidget *parent)
     Button4 = builtControl<QPushButton>(area, "Button4");
     Button6 = builtControl<QPushButton>(area, "Button6");
 
-    BitBtn1->setGlyph(pictures::doorPicture(), pictures::greyedDoorPicture());
+    BitBtn1->setGlyph(widgets::pictures::doorPicture(), widgets::pictures::greyedDoorPicture());
     BitBtn1->setCloseKind();
     connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
@@ -257,7 +259,7 @@ TForm1::TForm1(QWidget *parent)
     connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
     connect(Button6, &QPushButton::clicked, this, guarded([this] { Button6Click(); }));
 
-    pressFocusedButtonOnEnter(this);
+    widgets::pressFocusedButtonOnEnter(this);
     keepFrameButtons(this, FrameButtons::MinimiseAndClose);
     createMenu(this);
     OpenDialog1 = createOpenDialog(this);
@@ -391,3 +393,5 @@ void TForm1::closeEvent(QCloseEvent *event)
     event->accept();
     endProgram();
 }
+
+} // namespace ui

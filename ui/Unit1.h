@@ -9,14 +9,19 @@
 #include <array>
 #include <span>
 
-struct ControlRow;
+namespace widgets {
 class BitButton;
 class Gauge;
 class Memo;
 class Panel;
 class ProgressBar;
+} // namespace widgets
 class QFileDialog;
 class QPushButton;
+
+namespace ui {
+
+struct ControlRow;
 
 // The main window: the pupil takes the test here. It owns the loaded test and the run counters
 // and tells the rest of the program what happened through its signals.
@@ -51,22 +56,22 @@ public:
     quiz::RunCounters Run;
     quiz::RandomPick Pick = quiz::clockSeededPick; // tests put a fixed order here
 
-    Panel *Panel1 = nullptr;             // test title
-    Memo *Memo1 = nullptr;               // question text
-    Panel *Panel7 = nullptr;             // question ordinal
-    Panel *Panel8 = nullptr;             // question count
-    Panel *Panel3 = nullptr;             // verdict
-    Gauge *Gauge1 = nullptr;             // right answers
-    Gauge *Gauge2 = nullptr;             // wrong answers
-    ProgressBar *ProgressBar1 = nullptr; // questions drawn
-    BitButton *BitBtn1 = nullptr;        // exit, disabled with the last question
-    QPushButton *Button5 = nullptr;      // start, then next question
-    QPushButton *Button1 = nullptr;      // answer 1
-    QPushButton *Button2 = nullptr;      // answer 2
-    QPushButton *Button3 = nullptr;      // answer 3
-    QPushButton *Button4 = nullptr;      // answer 4
-    QPushButton *Button6 = nullptr;      // answer 5
-    QFileDialog *OpenDialog1 = nullptr;  // the title file's dialog
+    widgets::Panel *Panel1 = nullptr;             // test title
+    widgets::Memo *Memo1 = nullptr;               // question text
+    widgets::Panel *Panel7 = nullptr;             // question ordinal
+    widgets::Panel *Panel8 = nullptr;             // question count
+    widgets::Panel *Panel3 = nullptr;             // verdict
+    widgets::Gauge *Gauge1 = nullptr;             // right answers
+    widgets::Gauge *Gauge2 = nullptr;             // wrong answers
+    widgets::ProgressBar *ProgressBar1 = nullptr; // questions drawn
+    widgets::BitButton *BitBtn1 = nullptr;        // exit, disabled with the last question
+    QPushButton *Button5 = nullptr;               // start, then next question
+    QPushButton *Button1 = nullptr;               // answer 1
+    QPushButton *Button2 = nullptr;               // answer 2
+    QPushButton *Button3 = nullptr;               // answer 3
+    QPushButton *Button4 = nullptr;               // answer 4
+    QPushButton *Button6 = nullptr;               // answer 5
+    QFileDialog *OpenDialog1 = nullptr;           // the title file's dialog
 
 signals:
     void lastQuestionDrawn(); // once Start and exit are disabled, before the question shows
@@ -84,3 +89,5 @@ private:
 };
 
 extern TForm1 *Form1;
+
+} // namespace ui

@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit2.h"
 
-#include "ui/layout.h"
-#include "ui/windowplacement.h"
-#include "ui/x11frame.h"
+#include "ui/controltable.h"
 #include "ui/widgets/colours.h"
 #include "ui/widgets/memo.h"
+#include "ui/windowplacement.h"
+#include "ui/x11frame.h"
+
+namespace ui {
 
 TForm2 *Form2 = nullptr;
 
 namespace {
 
-using namespace colours;
+using namespace widgets::colours;
 
-constexpr FontSpec bold13{Face::MsSansSerif, 13, true, false};
+constexpr widgets::FontSpec bold13{widgets::Face::MsSansSerif, 13, true, false};
 
 const ControlRow controlTable[] = {
-    {.name = "GroupBox1", .kind = Kind::GroupBox, .geometry = {8, 0, 329, 113}, .text = "Програма",
+    {.name = "GroupBox1", .kind = ControlKind::GroupBox, .geometry = {8, 0, 329, 113}, .text = "Програма",
      .font = bold13, .fontColour = clYellow},
-    {.name = "Memo1", .kind = Kind::Memo, .parent = "GroupBox1", .geometry = {8, 16, 313, 89},
+    {.name = "Memo1", .kind = ControlKind::Memo, .parent = "GroupBox1", .geometry = {8, 16, 313, 89},
      .text = "Програма тестування теоретичних \n"
              "знань учнів\n"
              "з автоматичним оцінюванням по \n"
@@ -26,9 +28,9 @@ const ControlRow controlTable[] = {
              "Версія 3.2005\n",
      .font = bold13, .fontColour = clBlue, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter,
      .accessibleName = "Опис програми"},
-    {.name = "GroupBox2", .kind = Kind::GroupBox, .geometry = {8, 120, 329, 177}, .text = "Автор",
+    {.name = "GroupBox2", .kind = ControlKind::GroupBox, .geometry = {8, 120, 329, 177}, .text = "Автор",
      .font = bold13, .fontColour = clFuchsia, .colour = clBackground},
-    {.name = "Memo2", .kind = Kind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 313, 153},
+    {.name = "Memo2", .kind = ControlKind::Memo, .parent = "GroupBox2", .geometry = {8, 16, 313, 153},
      .text = "Програму створили\n"
              "розробники KVARTOL\n"
              "\n"
@@ -66,6 +68,7 @@ TForm2::TForm2(QWidget *parent)
     placeFrameAt(this, firstPosition); // afterwards it stays wherever the pupil leaves it
 
     buildControls(this, controlTable);
-    builtControl<Memo>(this, "Memo1")->setFocus();
+    builtControl<widgets::Memo>(this, "Memo1")->setFocus();
 }
 
+} // namespace ui

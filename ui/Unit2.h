@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <span>
 
+namespace ui {
+
 struct ControlRow;
 
 // The About window: what the program is and who wrote it. No handlers of its own.
@@ -17,3 +19,5 @@ public:
 };
 
 extern TForm2 *Form2;
+
+} // namespace ui

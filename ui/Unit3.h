@@ -6,9 +6,14 @@
 #include <QWidget>
 #include <span>
 
-struct ControlRow;
+namespace widgets {
 class Memo;
 class Panel;
+} // namespace widgets
+
+namespace ui {
+
+struct ControlRow;
 
 // The results window: the mark and the statistics of the run it is given, and the way out of
 // the program.
@@ -23,8 +28,8 @@ public:
     void FormActivate();
     void BitBtn1Click();
 
-    Panel *Panel1 = nullptr; // mark
-    Memo *Memo2 = nullptr;   // statistics
+    widgets::Panel *Panel1 = nullptr; // mark
+    widgets::Memo *Memo2 = nullptr;   // statistics
 
 signals:
     void exitRequested(); // after this window has closed
@@ -39,3 +44,5 @@ private:
 };
 
 extern TForm3 *Form3;
+
+} // namespace ui

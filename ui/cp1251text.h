@@ -6,6 +6,8 @@
 #include <QString>
 #include <string_view>
 
+namespace ui {
+
 // Test files hold Windows-1251 bytes; this is where they become text on screen.
 // Straight to UTF-16: a question can be tens of megabytes, and it is shown at once.
 inline QString fromTestText(std::string_view bytes)
@@ -16,3 +18,5 @@ inline QString fromTestText(std::string_view bytes)
         *out++ = QChar(quiz::cp1251CodeUnit(static_cast<unsigned char>(byte)));
     return text;
 }
+
+} // namespace ui

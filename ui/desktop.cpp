@@ -16,13 +16,15 @@
 
 #include <utility>
 
+namespace ui {
+
 void prepareDesktop(QApplication &application)
 {
-    using namespace colours;
+    using namespace widgets::colours;
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(style);
-    installFontSubstitutes();
-    installAccessibility();
+    widgets::resolveFontFamilies();
+    widgets::installAccessibility();
 
     const std::pair<QPalette::ColorRole, QColor> roles[] = {
         {QPalette::Window, clBtnFace},       {QPalette::Button, clBtnFace},
@@ -39,13 +41,13 @@ void prepareDesktop(QApplication &application)
     for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, clBtnShadow);
     QApplication::setPalette(palette);
-    application.setWindowIcon(pictures::programIconSet());
+    application.setWindowIcon(widgets::pictures::programIconSet());
     // Closing the results or About window only hides it; only the main window ends the program.
     application.setQuitOnLastWindowClosed(false);
     // Lets docks match our windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("ua.kvartol.kvartol"));
     keepNoSettings();
-    speakUkrainian(application);
+    useUkrainianToolkitTexts(application);
     tendFileDialogs(application);
 }
 
@@ -63,3 +65,5 @@ void keepNoSettings()
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, nowhere);
 }
+
+} // namespace ui

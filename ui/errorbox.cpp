@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace ui {
+
 namespace {
 
 // More than the box, its fonts and its text take.
@@ -50,3 +52,5 @@ int outOfMemoryAtStart() noexcept
     reportError(OutOfMemoryAtStartMessage);
     return 1;
 }
+
+} // namespace ui

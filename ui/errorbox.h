@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+namespace ui {
+
 // What the box says when a handler ran out of memory; what it was doing is not known here.
 inline constexpr const char *OutOfMemoryMessage = "Недостатньо пам'яті для цієї дії";
 
@@ -44,3 +46,5 @@ auto guarded(Handler handler)
 {
     return [handler = std::move(handler)](auto &&...) { runGuarded(handler); };
 }
+
+} // namespace ui

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+namespace ui {
+
 namespace {
 
 // Qt's file model writes sizes and dates in QLocale::system(), which the program cannot set;
@@ -111,3 +113,5 @@ void tendFileDialogs(QApplication &application)
     // Also the dialogs Qt makes itself (QFileDialog::getOpenFileName and the like).
     application.installEventFilter(new FileDialogWatch(&application));
 }
+
+} // namespace ui

@@ -17,6 +17,8 @@
 #include <new>
 #include <string_view>
 
+namespace ui {
+
 #if defined(Q_OS_WIN)
 
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)
@@ -188,3 +190,5 @@ int runWithToolkit(int &argc, char **argv, const std::function<int(QApplication 
         return outOfMemoryAtStart();
     }
 }
+
+} // namespace ui

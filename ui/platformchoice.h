@@ -7,6 +7,8 @@
 
 class QApplication;
 
+namespace ui {
+
 #if !defined(_WIN32)
 // What decides which window systems the program can open its windows on.
 struct DisplayEnvironment {
@@ -40,3 +42,5 @@ std::unique_ptr<QApplication> startToolkit(int &argc, char **argv);
 // it. Running out of memory outside a handler (the windows being made) is said in the box, or
 // on standard error, and ends it with status 1; so does a missing display.
 int runWithToolkit(int &argc, char **argv, const std::function<int(QApplication &)> &run);
+
+} // namespace ui

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/programend.h"
+#include "ui/programend_system.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QSessionManager>
 
 #include <atomic>
+
+namespace ui {
 
 namespace {
 
@@ -38,8 +41,6 @@ protected:
     }
 };
 
-void connectSignals();
-
 } // namespace
 
 bool programEnding()
@@ -63,7 +64,7 @@ void connectProgramEnd()
 {
     ending = false;
     endQueued = false;
-    connectSignals();
+    connectTerminationSignals(endNow);
     static QPointer<QuitRequests> quitRequests;
     if (quitRequests)
         return;
@@ -77,56 +78,4 @@ void connectProgramEnd()
 #endif
 }
 
-#if defined(Q_OS_UNIX)
-
-#include <QSocketNotifier>
-
-#include <cerrno>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int wakeFds[2] = {-1, -1};
-
-extern "C" void onTerminationSignal(int)
-{
-    const int saved = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFds[1], &byte, 1);
-    errno = saved;
-}
-
-void connectSignals()
-{
-    if (wakeFds[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeFds) != 0)
-            return; // the signals keep their default action
-        auto *notifier = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-            char bytes[16];
-            while (::read(wakeFds[0], bytes, sizeof bytes) > 0) {
-            }
-            endNow();
-        });
-    }
-
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
-        ::sigaction(signal, &action, nullptr);
-}
-
-} // namespace
-
-#else
-
-namespace {
-// Windows ends a windowed program through its session messages, which Qt turns into closes.
-void connectSignals() {}
-} // namespace
-
-#endif
+} // namespace ui

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+namespace ui {
+
 // How the program ends. Every way out stops the event loop, the open dialog's included, and
 // the program ends normally with exit status 0.
 
@@ -14,3 +16,5 @@ void endProgram();
 
 // The end came while a nested loop ran (the open dialog): the main loop must not start.
 bool programEnding();
+
+} // namespace ui

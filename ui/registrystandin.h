@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+namespace ui {
+
 // While one is alive, the process's user registry (HKEY_CURRENT_USER) is an empty volatile key
 // of its own, below which nothing lasting can be made: Qt's file dialog reads its history from
 // the user's registry as it is made, creating the key on the way, and writes it back as it is
@@ -22,3 +24,5 @@ private:
     void *standIn_ = nullptr; // HKEY
 #endif
 };
+
+} // namespace ui

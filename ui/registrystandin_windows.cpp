@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ui {
+
 namespace {
 
 std::wstring standInName()
@@ -39,3 +41,5 @@ RegistryStandIn::~RegistryStandIn()
     RegCloseKey(static_cast<HKEY>(standIn_));
     RegDeleteKeyW(HKEY_CURRENT_USER, standInName().c_str());
 }
+
+} // namespace ui

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 std::size_t screenfulBytes()
 {
     const QFont font = QApplication::font();
@@ -16,7 +18,7 @@ std::size_t screenfulBytes()
     qsizetype most = 0;
     for (const QScreen *screen : QGuiApplication::screens()) {
         const QSize size = screen->size();
-        most = std::max(most, (size.height() / lineHeight + 1) * mostVisibleCharacters(font, size.width()));
+        most = std::max(most, (size.height() / lineHeight + 1) * widgets::mostVisibleCharacters(font, size.width()));
     }
     // A character is up to four bytes. With no screen known, a large one.
     return 4 * static_cast<std::size_t>(most > 0 ? most : std::size_t{1} << 20);
@@ -29,3 +31,5 @@ std::string_view utf8Start(std::string_view text, std::size_t most)
         --cut;
     return text.substr(0, cut);
 }
+
+} // namespace ui

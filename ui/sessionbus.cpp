@@ -1,17 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/sessionbus.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
-#if defined(Q_OS_UNIX)
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
+
+namespace ui {
 
 namespace {
 
@@ -35,22 +28,6 @@ std::string escapedAddressValue(const std::string &value)
     return escaped;
 }
 
-#if defined(Q_OS_UNIX)
-// The socket libdbus itself would take: XDG_RUNTIME_DIR/bus, a socket of this user's.
-std::optional<std::string> findUserBusSocket()
-{
-    const char *runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtimeDir || !*runtimeDir)
-        return std::nullopt;
-    const std::string path = std::string(runtimeDir) + "/bus";
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)
-        || status.st_uid != ::getuid())
-        return std::nullopt;
-    return path;
-}
-#endif
-
 } // namespace
 
 std::optional<std::string> sessionBusAddressToSet(const char *givenAddress,
@@ -64,12 +41,4 @@ std::optional<std::string> sessionBusAddressToSet(const char *givenAddress,
     return std::string("disabled:");
 }
 
-void keepOffAbsentSessionBus()
-{
-#if defined(Q_OS_UNIX)
-    const auto address =
-        sessionBusAddressToSet(std::getenv("DBUS_SESSION_BUS_ADDRESS"), findUserBusSocket());
-    if (address)
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(*address));
-#endif
-}
+} // namespace ui

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QWindow>
 
+namespace ui {
+
 namespace {
 
 // What the main window announces reaches the other two windows, and the results window's exit
@@ -109,3 +111,5 @@ int runProgram()
     destroyWindows();
     return 0;
 }
+
+} // namespace ui

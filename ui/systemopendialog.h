@@ -7,6 +7,8 @@
 
 class QFileDialog;
 
+namespace ui {
+
 // The title file chosen in the system's own open dialog, where the program uses it (on Windows,
 // unless Qt's own dialogs were asked for), with the title, filter, default extension and
 // folder of the given dialog. The dialog checks nothing: a name typed in a folder that does not
@@ -20,3 +22,5 @@ inline std::optional<QString> chooseInSystemDialog(const QFileDialog &)
     return std::nullopt;
 }
 #endif
+
+} // namespace ui

@@ -18,6 +18,8 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+namespace ui {
+
 namespace {
 
 // The longest path Windows takes.
@@ -151,3 +153,5 @@ std::optional<QString> chooseInSystemDialog(const QFileDialog &design)
         return QString();
     return QString::fromWCharArray(name.c_str());
 }
+
+} // namespace ui

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+namespace ui {
+
 namespace {
 
 // The file types Qt 6.4 names in the open dialog's detail view moved to a context that its
@@ -39,7 +41,7 @@ public:
 
 } // namespace
 
-void speakUkrainian(QApplication &application)
+void useUkrainianToolkitTexts(QApplication &application)
 {
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
     // The dialog names file types from the MIME database and orders names by the default
@@ -53,3 +55,5 @@ void speakUkrainian(QApplication &application)
     QCoreApplication::installTranslator(catalogue);
     QCoreApplication::installTranslator(new CatalogueGaps(&application));
 }
+
+} // namespace ui

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace ui {
+
 WindowFocus::WindowFocus()
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &WindowFocus::focusMovedTo);
@@ -104,3 +106,5 @@ void WindowFocus::enter(QWidget *window)
     m_last = window;
     emit entered(window);
 }
+
+} // namespace ui

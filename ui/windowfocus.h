@@ -9,6 +9,8 @@
 class QWindow;
 class QWidget;
 
+namespace ui {
+
 // Follows which of the program's own windows last held the input focus. A window counts as
 // entered only when the focus comes to it from another of these windows or from none: coming
 // back from another program, from a minimised state or from an error box does not count, nor
@@ -48,3 +50,5 @@ private:
     QPointer<QWidget> m_passedTo;      // asked for the focus as the active window hid
     QElapsedTimer m_passedAt;
 };
+
+} // namespace ui

@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+namespace ui {
+
 namespace {
 
 quiz::Box boxOf(const QRect &rect)
@@ -168,3 +170,5 @@ void placeFrameAt(QWidget *window, QPoint corner)
         new SettlePlace(window, corner, QMargins(), [corner](QMargins) { return corner; }, false);
     }
 }
+
+} // namespace ui

@@ -4,6 +4,8 @@
 class QPoint;
 class QWidget;
 
+namespace ui {
+
 // Places a window that is not yet on screen centred on the whole desktop (all monitors
 // together), with the frame the window manager will put around it, never above or left of
 // the desktop's corner.
@@ -16,3 +18,5 @@ void bringToMonitorOf(QWidget *window, const QWidget *other);
 // Places a window that is not yet on screen with its frame's top-left corner at the given
 // point.
 void placeFrameAt(QWidget *window, QPoint corner);
+
+} // namespace ui

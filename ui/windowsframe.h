@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // What Windows itself draws and does with a window's frame. Elsewhere these do nothing.
 #ifdef _WIN32
 // A fixed window gets the thin dialog frame, not the sizing one Qt gives any window it is not
@@ -26,3 +28,5 @@ inline void setWindowsFrame(QWidget *, FrameButtons) {}
 inline void followEnabledNatively(QWidget *) {}
 inline std::optional<QMargins> windowsFrameMargins(QWidget *) { return std::nullopt; }
 #endif
+
+} // namespace ui

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+namespace ui {
+
 namespace {
 
 // Only the Windows platform's windows are the system's; the offscreen one's ids are its own.
@@ -104,3 +106,5 @@ std::optional<QMargins> windowsFrameMargins(QWidget *window)
     return QMargins(corner.x - frame.left, corner.y - frame.top, frame.right - (corner.x + client.right),
                     frame.bottom - (corner.y + client.bottom));
 }
+
+} // namespace ui

@@ -15,6 +15,8 @@
 #include <chrono>
 #include <utility>
 
+namespace ui {
+
 namespace {
 
 constexpr Qt::WindowStates sizeStates = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -274,3 +276,5 @@ void bringForward(QWidget *window)
     window->raise();
     window->activateWindow();
 }
+
+} // namespace ui

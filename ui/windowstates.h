@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // The states a window of the program may take. None is ever maximised or full-screen or of
 // another size than its fixed one: where a window manager does it anyway, the window goes back
 // at once to its normal state, size and place. A window may be minimised only while
@@ -17,3 +19,5 @@ bool isOnScreen(const QWidget *window);
 
 // Raises a window and makes it the active one.
 void bringForward(QWidget *window);
+
+} // namespace ui

@@ -15,6 +15,11 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#endif
+
+namespace ui {
+
+#if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
 
 namespace x11 {
 
@@ -217,3 +222,5 @@ void keepOffTaskbar(QWidget *window)
 {
     window->installEventFilter(new OffTaskbar(window));
 }
+
+} // namespace ui

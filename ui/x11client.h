@@ -3,8 +3,16 @@
 
 #include <QtGui/qtguiglobal.h>
 
+#if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
+#include <xcb/xcb.h>
+
+#include <array>
+#endif
+
 class QEvent;
 class QWidget;
+
+namespace ui {
 
 // What both programs tell an X11 window manager themselves. On other platforms, and where no
 // window manager reads it, this does nothing.
@@ -33,10 +41,6 @@ void activateAtOnce(QWidget *window);
 void correctStalePosition(QWidget *window);
 
 #if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
-#include <xcb/xcb.h>
-
-#include <array>
-
 namespace x11 {
 // Qt's own connection; null where Qt runs on another platform.
 xcb_connection_t *x11Connection();
@@ -46,3 +50,5 @@ void askWindowManager(xcb_connection_t *connection, xcb_window_t window, xcb_ato
                       const std::array<uint32_t, 5> &data);
 } // namespace x11
 #endif
+
+} // namespace ui

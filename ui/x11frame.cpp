@@ -21,6 +21,11 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#endif
+
+namespace ui {
+
+#if QT_CONFIG(xcb) && defined(KVARTOL_HAS_XCB)
 
 namespace {
 
@@ -303,3 +308,5 @@ void keepSecondaryWindow(QWidget *window, FrameButtons buttons)
     setWindowsFrame(window, buttons);
     window->installEventFilter(new FrameHintsKeeper(window, buttons, true));
 }
+
+} // namespace ui

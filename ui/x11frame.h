@@ -10,6 +10,8 @@
 class QObject;
 class QWidget;
 
+namespace ui {
+
 // What an X11 window manager is asked and told about a window's frame. On other platforms,
 // and where no window manager answers, these do nothing.
 
@@ -37,3 +39,5 @@ void onFrameExtents(QObject *owner, QWidget *window, std::function<void(QMargins
 // Takes back the maximised and full-screen states a window manager put on the window
 // (_NET_WM_STATE), also a maximising in one direction only, which Qt does not report.
 void dropSizeStates(QWidget *window);
+
+} // namespace ui

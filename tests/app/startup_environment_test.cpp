@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+using namespace ui;
+
 Q_DECLARE_METATYPE(std::optional<std::string>)
 
 namespace {

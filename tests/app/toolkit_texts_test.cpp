@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+using namespace ui;
+
 class ToolkitTextsTest : public QObject {
     Q_OBJECT
 private slots:

@@ -13,6 +13,8 @@
 
 #include <xcb/xcb.h>
 
+using namespace ui;
+
 class FileDialogPositionTest : public QObject {
     Q_OBJECT
 private slots:

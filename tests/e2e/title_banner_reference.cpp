@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTextStream>
 
+using namespace ui;
+
 // Shows the main window with only its title banner filled in, at the screen's top-left corner,
 // so that the end-to-end run can screenshot the banner the real program should paint for that
 // title. The title comes as UTF-8 text, decoded outside the program's own code.

@@ -18,6 +18,8 @@
 
 #include <optional>
 
+using namespace ui;
+
 TestFolder TestFolder::simple(int n, int key)
 {
     TestFolder folder;

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace ui;
+
 namespace {
 
 QAccessibleInterface *readerOf(QObject *object)

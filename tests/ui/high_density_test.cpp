@@ -6,7 +6,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "ui/layout.h"
+#include "ui/controltable.h"
 #include "ui/widgets/bitbutton.h"
 #include "ui/widgets/colours.h"
 #include "ui/widgets/drawing.h"
@@ -26,9 +26,12 @@
 
 #include <memory>
 
+using namespace ui;
+using namespace widgets;
+
 namespace {
 
-using namespace colours;
+using namespace widgets::colours;
 constexpr int scale = 2;
 
 // The desktop palette's roles, as prepareDesktop sets them.
@@ -270,12 +273,12 @@ void HighDensityTest::checkWindow(const QString &name)
     for (const ControlRow &row : rowsOf(name)) {
         auto *control = window->findChild<QWidget *>(QString::fromUtf8(row.name));
         QVERIFY(control);
-        if (row.kind != Kind::Label && row.kind != Kind::StaticText)
+        if (row.kind != ControlKind::Label && row.kind != ControlKind::StaticText)
             QCOMPARE(control->size(), row.geometry.size()); // the layout itself is not scaled
 
         const QString text = row.text ? QString::fromUtf8(row.text) : QString();
         switch (row.kind) {
-        case Kind::Panel: {
+        case ControlKind::Panel: {
             auto *panel = static_cast<Panel *>(control);
             const QList<QColor> fromTopLeft = panelFrom(row, panel->colour(), true);
             const QList<QColor> fromBottomRight = panelFrom(row, panel->colour(), false);
@@ -298,23 +301,23 @@ void HighDensityTest::checkWindow(const QString &name)
             }
             break;
         }
-        case Kind::Bevel:
+        case ControlKind::Bevel:
             // Lowered, with the window's colour inside; its top edge lies under the question frame.
             checkEdges(image, control, 200 - row.geometry.top(), {shadow, clMenu}, {highlight, clMenu}, "L");
             checkEdges(image, control, 430 - row.geometry.top(), {shadow, clMenu}, {highlight, clMenu}, "R");
             checkEdges(image, control, 400, {shadow, clMenu}, {highlight, clMenu}, "B");
             break;
-        case Kind::Gauge:
+        case ControlKind::Gauge:
             checkEdges(image, control, control->width() / 2, {black, row.backColour}, {black, row.backColour},
                        "T");
             checkEdges(image, control, control->height() / 4, {black, row.backColour}, {black, row.backColour},
                        "LR");
             break;
-        case Kind::ProgressBar:
+        case ControlKind::ProgressBar:
             checkEdges(image, control, control->height() / 2, {shadow, face}, {highlight, face}, "R");
             checkEdges(image, control, control->width() - 3, {shadow, face}, {highlight, face}, "TB");
             break;
-        case Kind::Memo: {
+        case ControlKind::Memo: {
             auto *memo = static_cast<Memo *>(control);
             const QList<QColor> inward{shadow, black, row.colour};
             const QList<QColor> outward{highlight, face, row.colour};
@@ -328,7 +331,7 @@ void HighDensityTest::checkWindow(const QString &name)
                              qPrintable(block.text()));
             break;
         }
-        case Kind::GroupBox: {
+        case ControlKind::GroupBox: {
             auto *box = static_cast<GroupBox *>(control);
             const QColor fill = box->palette().color(QPalette::Window);
             const int top = box->frameTop();
@@ -342,17 +345,17 @@ void HighDensityTest::checkWindow(const QString &name)
             checkTextFits(image, box, captionBox, fill, stripMnemonics(text), Qt::AlignLeft | Qt::AlignTop);
             break;
         }
-        case Kind::Label:
-        case Kind::StaticText: {
+        case ControlKind::Label:
+        case ControlKind::StaticText: {
             auto *label = static_cast<QLabel *>(control);
             QCOMPARE(control->pos(), row.geometry.topLeft());
             const QColor background = label->palette().color(QPalette::Window);
-            checkEdges(image, label, 0, {background}, {background}, row.kind == Kind::Label ? "T" : "TL");
+            checkEdges(image, label, 0, {background}, {background}, row.kind == ControlKind::Label ? "T" : "TL");
             checkTextFits(image, label, label->rect(), background, label->text(), int(label->alignment()));
             break;
         }
-        case Kind::PushButton:
-        case Kind::BitButton: {
+        case ControlKind::PushButton:
+        case ControlKind::BitButton: {
             // The desktop draws the button; its caption must show whole inside the bevel.
             auto *button = static_cast<QPushButton *>(control);
             const QRect inside = button->rect().adjusted(3, 3, -3, -3);

@@ -31,6 +31,9 @@
 #include <unistd.h>
 #endif
 
+using namespace ui;
+using namespace widgets;
+
 namespace {
 
 const QStringList designCaptions{"Перша відповідь", "Друга відповідь", "Третя відповідь", "Четверта відповідь",

@@ -8,7 +8,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/errorbox.h"
-#include "ui/layout.h"
+#include "ui/controltable.h"
 #include "ui/widgets/caption.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/groupbox.h"
@@ -32,6 +32,9 @@
 
 #include <windows.h>
 #include <dlgs.h>
+
+using namespace ui;
+using namespace widgets;
 
 namespace {
 

@@ -28,6 +28,9 @@
 #include <stdexcept>
 #include <string>
 
+using namespace ui;
+using namespace widgets;
+
 namespace {
 
 using testsupport::AddressSanitized;

@@ -17,6 +17,8 @@
 #include <csignal>
 #include <memory>
 
+using namespace ui;
+
 namespace {
 
 // What Qt does when the session manager logs the user off: the program is asked to save,

@@ -19,6 +19,9 @@
 
 #include <memory>
 
+using namespace ui;
+using namespace widgets;
+
 namespace {
 
 // Answers every question of a test whose keys are all 1: the first `right` answers right.

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace ui;
+
 Q_DECLARE_METATYPE(Qt::WindowStates)
 
 class WindowStatesTest : public QObject {

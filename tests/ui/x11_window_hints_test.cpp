@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+using namespace ui;
+
 namespace {
 
 xcb_connection_t *connection()

@@ -14,6 +14,8 @@
 #include <QAccessibleWidget>
 #include <QKeySequence>
 
+namespace widgets {
+
 namespace {
 
 // "<name>: <content>", or whichever of the two there is.
@@ -219,3 +221,5 @@ void installAccessibility()
 {
     QAccessible::installFactory(widgetInterface);
 }
+
+} // namespace widgets

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+namespace widgets {
+
 // What a screen reader reads from the painted widgets. Qt's own interfaces serve the labels,
 // memos and buttons; this adds panels, bevels, gauges, the progress bar and group boxes:
 // - a panel is static text named "<accessible name>: <caption>" (a panel holding other controls
@@ -12,3 +14,5 @@
 // The program installs it as it starts, before any window is made (prepareDesktop), and so do
 // the tests that read the widgets without the program.
 void installAccessibility();
+
+} // namespace widgets

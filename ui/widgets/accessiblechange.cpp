@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QWidget>
 
+namespace widgets {
+
 void notifyNameChanged(QWidget *widget)
 {
     QAccessibleEvent event(widget, QAccessible::NameChanged);
@@ -15,3 +17,5 @@ void notifyValueChanged(QWidget *widget, int value)
     QAccessibleValueChangeEvent event(widget, value);
     QAccessible::updateAccessibility(&event);
 }
+
+} // namespace widgets

@@ -3,6 +3,10 @@
 
 class QWidget;
 
+namespace widgets {
+
 // Tell an assistive tool that a widget's name or value changed.
 void notifyNameChanged(QWidget *widget);
 void notifyValueChanged(QWidget *widget, int value);
+
+} // namespace widgets

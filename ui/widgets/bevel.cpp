@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+namespace widgets {
+
 Bevel::Bevel(QWidget *parent)
     : QWidget(parent)
 {
@@ -23,3 +25,5 @@ void Bevel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     drawFrame3D(painter, rect(), palette().color(QPalette::Mid), palette().color(QPalette::Light), 1);
 }
+
+} // namespace widgets

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace widgets {
+
 // A 1-pixel lowered box: top and left edges in the palette's Mid role (button shadow),
 // bottom and right in its Light role (button highlight). Transparent inside.
 class Bevel : public QWidget {
@@ -15,3 +17,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace widgets

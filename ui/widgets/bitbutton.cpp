@@ -9,6 +9,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+namespace widgets {
+
 namespace {
 
 constexpr int glyphSpacing = 4;
@@ -111,3 +113,5 @@ void BitButton::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawText(textRect, flags, text());
 }
+
+} // namespace widgets

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+namespace widgets {
+
 // A push button with a picture left of its caption, 4 pixels between them, both centred
 // together. The colour of a picture's bottom-left pixel is transparent. While disabled it shows
 // the greyed picture and a greyed caption. Never the default button.
@@ -31,3 +33,5 @@ private:
     QPixmap m_greyed;
     bool m_closeKind = false;
 };
+
+} // namespace widgets

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace widgets {
+
 Caption::Caption(QWidget *parent)
     : QLabel(parent)
 {
@@ -48,3 +50,5 @@ void Caption::paintEvent(QPaintEvent *)
     const Qt::Alignment shown = QStyle::visualAlignment(layoutDirection(), alignment());
     style()->drawItemText(&painter, contentsRect(), int(shown), palette(), true, text(), foregroundRole());
 }
+
+} // namespace widgets

@@ -3,6 +3,8 @@
 
 #include <QLabel>
 
+namespace widgets {
+
 // What the caption controls share: plain text from the top left on the Window role (never
 // transparent), no focus, drawn as enabled always: a caption is never disabled on its own, and
 // when its whole window is, it must look as it did (no embossed grey). How its size follows its
@@ -22,3 +24,5 @@ protected:
     void changeEvent(QEvent *event) override; // a new font refits the size
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace widgets

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace widgets {
+
 namespace {
 
 bool isLineBreak(QChar c)
@@ -159,3 +161,5 @@ QString accessibleCaption(const QString &caption, const qsizetype longest)
         --length;
     return namedCaption(caption.first(length)) + QChar(0x2026); // "…"
 }
+
+} // namespace widgets

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QString>
 
+namespace widgets {
+
 // The part of a caption that reaches past both edges of a width it is centred in.
 struct CaptionCut {
     qreal captionWidth = 0; // of the whole caption, as drawn
@@ -21,3 +23,5 @@ CaptionCut cutCaption(const QString &caption, const QFont &font, int width);
 // "&&" read as "&") of at most its first longest characters, a surrogate pair kept whole and "…"
 // added where it is cut.
 QString accessibleCaption(const QString &caption, qsizetype longest);
+
+} // namespace widgets

@@ -5,7 +5,7 @@
 
 // The named colours, and one fixed value for each desktop role the windows use
 // (a classic grey desktop, so every school machine shows the same).
-namespace colours {
+namespace widgets::colours {
 
 inline const QColor clBlack{0, 0, 0};
 inline const QColor clGreen{0, 128, 0};
@@ -30,4 +30,4 @@ inline const QColor clBtnShadow{128, 128, 128};
 inline const QColor clInactiveCaptionText{212, 208, 200};
 inline const QColor clBtnHighlight{255, 255, 255};
 
-} // namespace colours
+} // namespace widgets::colours

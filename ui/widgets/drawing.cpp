@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace widgets {
+
 QRect drawFrame3D(QPainter &painter, QRect rect, const QColor &topLeft, const QColor &bottomRight,
                   int width)
 {
@@ -53,3 +55,5 @@ qsizetype mostVisibleCharacters(const QFont &font, int width)
     }
     return 4 * (qsizetype(std::max(width, 0)) / std::max(narrowest, 1) + 2);
 }
+
+} // namespace widgets

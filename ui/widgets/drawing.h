@@ -12,6 +12,8 @@ class QFont;
 class QPainter;
 class QPalette;
 
+namespace widgets {
+
 // Classic 3-D edges shared by the widgets. Each ring is 1 pixel: its top and left edges in
 // topLeft, its bottom and right edges in bottomRight (which owns the top-right and
 // bottom-left corners). Return the rectangle left inside.
@@ -42,3 +44,5 @@ View oneLinePart(View text, qsizetype most, bool centred)
     const qsizetype start = centred ? (length - shown) / 2 : 0;
     return View(text.data() + start, static_cast<typename View::size_type>(shown));
 }
+
+} // namespace widgets

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+namespace widgets {
+
 namespace {
 
 class EnterPressesButton : public QObject {
@@ -36,3 +38,5 @@ void pressFocusedButtonOnEnter(QWidget *window)
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
         button->installEventFilter(filter);
 }
+
+} // namespace widgets

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstddef>
 
+namespace widgets {
+
 namespace {
 
 struct FaceFamilies {
@@ -73,7 +75,7 @@ bool registerShippedStandIn(const FaceFamilies &face)
     return registered;
 }
 
-std::array<QString, faceFamilies.size()> resolveFamilies()
+std::array<QString, faceFamilies.size()> chooseFamilies()
 {
     std::array<QString, faceFamilies.size()> resolved;
     QStringList families = QFontDatabase::families();
@@ -100,25 +102,25 @@ std::array<QString, faceFamilies.size()> resolveFamilies()
 
 const std::array<QString, faceFamilies.size()> &resolvedFamilies()
 {
-    static const std::array<QString, faceFamilies.size()> families = resolveFamilies();
+    static const std::array<QString, faceFamilies.size()> families = chooseFamilies();
     return families;
 }
 
 } // namespace
 
-void installFontSubstitutes()
+void resolveFontFamilies()
 {
     resolvedFamilies();
 }
 
-QString installedFamily(Face face)
+QString familyFor(Face face)
 {
     return resolvedFamilies().at(static_cast<std::size_t>(face));
 }
 
 QFont makeFont(const FontSpec &wanted)
 {
-    QFont font(installedFamily(wanted.face));
+    QFont font(familyFor(wanted.face));
     font.setStyleHint(wanted.face == Face::TimesNewRoman ? QFont::Serif : QFont::SansSerif);
     font.setPixelSize(wanted.pixelHeight);
     // Arial Black is a heavy face of its own; its stand-in needs the heaviest weight.
@@ -129,3 +131,5 @@ QFont makeFont(const FontSpec &wanted)
     font.setItalic(wanted.italic);
     return font;
 }
+
+} // namespace widgets

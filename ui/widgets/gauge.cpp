@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace widgets {
+
 Gauge::Gauge(QWidget *parent)
     : RangeBar(parent)
     , m_fore(colours::clBlack)
@@ -47,3 +49,5 @@ void Gauge::paintEvent(QPaintEvent *)
     const int bar = barHeight(inner.height(), range().minimum, range().maximum, range().value);
     painter.fillRect(QRect(inner.left(), inner.bottom() + 1 - bar, inner.width(), bar), m_fore);
 }
+
+} // namespace widgets

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+namespace widgets {
+
 // A vertical bar gauge: 1-pixel black frame, inner area in the back colour, and a bar in the
 // fore colour rising from the inner bottom edge. No percentage text.
 class Gauge : public RangeBar {
@@ -29,3 +31,5 @@ private:
     QColor m_fore;
     QColor m_back;
 };
+
+} // namespace widgets

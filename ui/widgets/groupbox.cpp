@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace widgets {
+
 GroupBox::GroupBox(QWidget *parent)
     : QWidget(parent)
 {
@@ -66,3 +68,5 @@ void GroupBox::paintEvent(QPaintEvent *)
                          | Qt::TextDontClip,
                      m_caption);
 }
+
+} // namespace widgets

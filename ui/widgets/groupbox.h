@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+namespace widgets {
+
 // A frame with a caption: the etched frame (a Mid-role rectangle with a Light-role one a pixel
 // right and below) has its top edge at half the caption's text line height less 1; the caption
 // stands 8 pixels in from the left on the box colour, interrupting the frame. Children are placed
@@ -26,3 +28,5 @@ protected:
 private:
     QString m_caption;
 };
+
+} // namespace widgets

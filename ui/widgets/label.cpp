@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widgets/label.h"
 
+namespace widgets {
+
 Label::Label(QWidget *parent)
     : Caption(parent)
 {
@@ -19,3 +21,5 @@ void Label::fitToText()
     // An empty caption still measures as one blank, so the label keeps a line's height.
     resize(extentOf(text().isEmpty() ? QStringLiteral(" ") : text()));
 }
+
+} // namespace widgets

@@ -3,6 +3,8 @@
 
 #include "ui/widgets/caption.h"
 
+namespace widgets {
+
 // A caption that fills its rectangle with its background colour and draws the text from the
 // top. With auto-size the rectangle is exactly the text's extent and the left edge stays where
 // it is.
@@ -19,3 +21,5 @@ protected:
 private:
     bool m_autoSize = false;
 };
+
+} // namespace widgets

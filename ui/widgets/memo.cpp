@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace widgets {
+
 // A line as given rides along in its paragraphs' user data (memopieces.h); lines() gives it back
 // while its paragraphs still show that text (a paragraph the user has edited reads as typed).
 // A line break follows every line, so the last, empty paragraph is the place after the last
@@ -93,7 +95,7 @@ void Memo::setLines(const QStringList &lines)
     setPlainText(text);
     QTextBlock block = document()->begin();
     for (const std::shared_ptr<Line> &line : given)
-        block = label(block, line, 0, line->loaded);
+        block = tagParagraphs(block, line, 0, line->loaded);
 }
 
 void Memo::clearLines()
@@ -227,3 +229,5 @@ void Memo::loadAfter(const QTextBlock &last, qsizetype paragraphs)
         setTextCursor(caret);
     }
 }
+
+} // namespace widgets

@@ -6,6 +6,8 @@
 
 class QTextBlock;
 
+namespace widgets {
+
 // A multi-line text box: sunken 2-pixel border, word wrap at the box's width, no scroll bars
 // (the caret still reaches hidden lines), editable. Its lines are kept as given, so a line's
 // trailing carriage return is still there when read back, though it shows nothing.
@@ -46,3 +48,5 @@ private:
     bool m_loading = false;
     bool m_viewCheckQueued = false;
 };
+
+} // namespace widgets

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace memopieces {
+namespace widgets::memopieces {
 
 namespace {
 
@@ -70,7 +70,7 @@ const std::shared_ptr<Line> *pendingAfter(const QTextBlock &block)
     return &given->line;
 }
 
-QTextBlock label(QTextBlock block, const std::shared_ptr<Line> &line, qsizetype first, qsizetype end)
+QTextBlock tagParagraphs(QTextBlock block, const std::shared_ptr<Line> &line, qsizetype first, qsizetype end)
 {
     for (qsizetype i = first; i < end; ++i, block = block.next())
         block.setUserData(new GivenLine(line, i));
@@ -89,7 +89,7 @@ void writePieces(QTextCursor &cursor, const std::shared_ptr<Line> &line, qsizety
         cursor.insertText(QString::fromRawData(text.data(), text.size())); // copied in by the document
     }
     line->loaded = end;
-    label(cursor.document()->findBlockByNumber(firstBlock), line, first, end);
+    tagParagraphs(cursor.document()->findBlockByNumber(firstBlock), line, first, end);
 }
 
-} // namespace memopieces
+} // namespace widgets::memopieces

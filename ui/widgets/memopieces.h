@@ -16,7 +16,7 @@
 
 class QTextCursor;
 
-namespace memopieces {
+namespace widgets::memopieces {
 
 // The line as the document shows it: without its CRs and LFs.
 QString shown(QString line);
@@ -94,11 +94,11 @@ bool continues(const QTextBlock &block, const QTextBlock &next);
 // The line whose pieces still to come follow block, if any.
 const std::shared_ptr<Line> *pendingAfter(const QTextBlock &block);
 
-// Gives the paragraphs from block on the line's pieces from first to end.
-QTextBlock label(QTextBlock block, const std::shared_ptr<Line> &line, qsizetype first, qsizetype end);
+// Tags the paragraphs from block on as the line's pieces from first to end.
+QTextBlock tagParagraphs(QTextBlock block, const std::shared_ptr<Line> &line, qsizetype first, qsizetype end);
 
 // Writes up to count more pieces of the line at cursor, the first into the cursor's paragraph
 // and every further one into one of its own.
 void writePieces(QTextCursor &cursor, const std::shared_ptr<Line> &line, qsizetype count);
 
-} // namespace memopieces
+} // namespace widgets::memopieces

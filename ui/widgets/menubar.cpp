@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QStyleOptionMenuItem>
 
+namespace widgets {
+
 namespace {
 
 // A menu follows its window's enabled state, and its title with it; only a menu or an item
@@ -25,3 +27,5 @@ void MenuBar::initStyleOption(QStyleOptionMenuItem *option, const QAction *actio
     option->state |= QStyle::State_Enabled;
     option->palette.setCurrentColorGroup(isActiveWindow() ? QPalette::Active : QPalette::Inactive);
 }
+
+} // namespace widgets

@@ -3,6 +3,8 @@
 
 #include <QMenuBar>
 
+namespace widgets {
+
 // A menu bar that looks the same when its window is disabled: it then takes no input, but its
 // items keep their colours. An item disabled on its own is still drawn greyed.
 class MenuBar : public QMenuBar {
@@ -13,3 +15,5 @@ public:
 protected:
     void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
 };
+
+} // namespace widgets

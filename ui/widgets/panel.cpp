@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace widgets {
+
 namespace {
 
 // Top-left and bottom-right colours of a bevel of the given kind.
@@ -135,3 +137,5 @@ void Panel::paintEvent(QPaintEvent *)
                          | Qt::TextShowMnemonic,
                      text);
 }
+
+} // namespace widgets

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace widgets {
+
 enum class BevelKind { None, Lowered, Raised };
 
 // A flat area painted from the outside in: outer bevel, a band of border width in the panel
@@ -51,3 +53,5 @@ private:
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     bool m_singleBorder = false;
 };
+
+} // namespace widgets

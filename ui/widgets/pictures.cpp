@@ -14,7 +14,7 @@
 #include <new>
 #include <utility>
 
-namespace pictures {
+namespace widgets::pictures {
 
 namespace {
 
@@ -36,7 +36,7 @@ const QColor olive{128, 128, 0};
 const QColor purple{128, 0, 128};
 
 // A two-colour checkerboard, aligned to the picture's pixel grid.
-QBrush check(const QColor &even, const QColor &odd)
+QBrush checkerboard(const QColor &even, const QColor &odd)
 {
     QImage tile = newImage(2, 2, QImage::Format_RGB32);
     tile.setPixelColor(0, 0, even);
@@ -178,14 +178,14 @@ QPixmap doorPicture()
     painter.fillRect(QRect(1, 16, 17, 2), clGray);
 
     // The opening behind the frame.
-    painter.fillRect(QRect(8, 5, 7, 10), check(clAqua, clWhite));
+    painter.fillRect(QRect(8, 5, 7, 10), checkerboard(clAqua, clWhite));
     painter.setPen(clNavy);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(7, 4, 8, 11));
 
     // The leaf, swung open towards the viewer on its left-hand hinge.
     const QPoint leaf[] = {{7, 4}, {2, 6}, {2, 16}, {7, 15}};
-    painter.setBrush(check(clFuchsia, purple));
+    painter.setBrush(checkerboard(clFuchsia, purple));
     painter.drawPolygon(leaf, 4);
     painter.end();
     return QPixmap::fromImage(image);
@@ -250,4 +250,4 @@ QPixmap greyed(const QPixmap &picture)
     return QPixmap::fromImage(result);
 }
 
-} // namespace pictures
+} // namespace widgets::pictures

@@ -5,7 +5,7 @@
 #include <QPixmap>
 
 // The program's pictures, painted in code.
-namespace pictures {
+namespace widgets::pictures {
 
 // 32 x 32: diagonal bands under "K++"; other sides paint the same drawing scaled, smoothed.
 QPixmap programIcon(int side = 32);
@@ -19,4 +19,4 @@ QPixmap smileyPicture();      // 29 x 27: a smiling face on white
 // one pixel down-right; everything else takes the colour of the bottom-left pixel.
 QPixmap greyed(const QPixmap &picture);
 
-} // namespace pictures
+} // namespace widgets::pictures

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace widgets {
+
 namespace {
 
 constexpr int blockGap = 2;
@@ -66,3 +68,5 @@ void ProgressBar::paintEvent(QPaintEvent *)
         painter.fillRect(QRect(x, area.top(), blockWidth(area), area.height()),
                          pal.color(QPalette::Highlight));
 }
+
+} // namespace widgets

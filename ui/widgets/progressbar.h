@@ -3,6 +3,8 @@
 
 #include "ui/widgets/rangebar.h"
 
+namespace widgets {
+
 // A horizontal progress bar filled in blocks (not smooth) to position / maximum.
 // The blocks use the palette's Highlight role, the trough its Button role.
 class ProgressBar : public RangeBar {
@@ -21,3 +23,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace widgets

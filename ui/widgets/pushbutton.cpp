@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace widgets {
+
 PushButton::PushButton(const QString &text, QWidget *parent)
     : QPushButton(text, parent)
 {
@@ -82,3 +84,5 @@ void PushButton::paintEvent(QPaintEvent *event)
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }
+
+} // namespace widgets

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QString>
 
+namespace widgets {
+
 // The standard push button, caption centred on one line, which shapes and measures no more of
 // its caption than its line can show. Up to LongCaption characters it is QPushButton as Qt
 // draws it; a longer caption is cut, before it is drawn, to its part around the middle that
@@ -43,3 +45,5 @@ private:
 
     mutable KeptCut m_cut;
 };
+
+} // namespace widgets

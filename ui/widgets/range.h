@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace widgets {
+
 // A value held within a minimum and a maximum, as the gauge and the progress bar keep theirs.
 struct Range {
     int minimum = 0;
@@ -25,3 +27,5 @@ struct Range {
         return value != before;
     }
 };
+
+} // namespace widgets

@@ -3,6 +3,8 @@
 
 #include "ui/widgets/accessiblechange.h"
 
+namespace widgets {
+
 RangeBar::RangeBar(QWidget *parent)
     : QWidget(parent)
 {
@@ -24,3 +26,5 @@ void RangeBar::changeValue(int value)
     update();
     notifyValueChanged(this, m_range.value);
 }
+
+} // namespace widgets

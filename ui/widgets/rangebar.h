@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace widgets {
+
 // What a gauge and the progress bar share: a value held within a range, which the kind draws
 // and a screen reader reads as a progress bar's value. Never a tab stop.
 class RangeBar : public QWidget {
@@ -22,3 +24,5 @@ protected:
 private:
     Range m_range;
 };
+
+} // namespace widgets

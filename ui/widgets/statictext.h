@@ -3,6 +3,8 @@
 
 #include "ui/widgets/caption.h"
 
+namespace widgets {
+
 // A caption whose size is its text's extent plus 4 pixels each way, text at the top left on the
 // background colour; not a tab stop. A new caption resizes it, keeping the top-left corner.
 class StaticText : public Caption {
@@ -13,3 +15,5 @@ public:
 protected:
     void fitToText() override;
 };
+
+} // namespace widgets

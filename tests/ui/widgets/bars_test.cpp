@@ -9,6 +9,8 @@
 
 #include <climits>
 
+using namespace widgets;
+
 namespace {
 
 const QColor fore{0, 128, 0};

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QtTest>
 
+using namespace widgets;
+
 namespace {
 
 const QColor glyphColour{0, 200, 0};

@@ -8,7 +8,9 @@
 #include <QRawFont>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Face)
+using namespace widgets;
+
+Q_DECLARE_METATYPE(widgets::Face)
 
 class BitmapFaceTest : public QObject {
     Q_OBJECT
@@ -49,7 +51,7 @@ void BitmapFaceTest::captionsDrawWholeInOneFace()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     QFETCH(QString, caption);
-    const QString family = installedFamily(face);
+    const QString family = familyFor(face);
     QVERIFY2(QFontDatabase::isSmoothlyScalable(family), qPrintable(family));
     const QFont font = makeFont({face, pixelHeight, bold, italic});
     const QFontInfo info(font);

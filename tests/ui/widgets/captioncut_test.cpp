@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace widgets;
+
 namespace {
 
 bool isLineBreak(QChar c)

@@ -9,7 +9,9 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(FontSpec)
+using namespace widgets;
+
+Q_DECLARE_METATYPE(widgets::FontSpec)
 
 namespace {
 

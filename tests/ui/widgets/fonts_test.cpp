@@ -5,7 +5,9 @@
 #include <QFontInfo>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Face)
+using namespace widgets;
+
+Q_DECLARE_METATYPE(widgets::Face)
 
 class FontsTest : public QObject {
     Q_OBJECT
@@ -48,7 +50,7 @@ void FontsTest::designFaceOrItsStandIn()
     // installed; on a Windows desktop the real faces are.
     const QString expected = QFontDatabase::hasFamily(design) ? design : standIn;
     const QFont font = makeFont({face, pixelHeight, bold, italic});
-    QCOMPARE(installedFamily(face), expected);
+    QCOMPARE(familyFor(face), expected);
     // The font names the family that draws it, so no request goes through a fallback search.
     QCOMPARE(font.family(), expected);
     QCOMPARE(font.pixelSize(), pixelHeight);

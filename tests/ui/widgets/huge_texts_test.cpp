@@ -13,6 +13,9 @@
 
 #include <memory>
 
+using namespace ui;
+using namespace widgets;
+
 namespace {
 
 // Words up to length characters, starting with start.

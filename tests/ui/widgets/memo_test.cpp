@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+using namespace widgets;
+
 namespace {
 
 std::unique_ptr<Memo> makeMemo(QSize size = {265, 113})

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using namespace widgets;
+
 using memopieces::Piece;
 
 namespace {

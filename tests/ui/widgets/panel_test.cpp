@@ -6,7 +6,9 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(BevelKind)
+using namespace widgets;
+
+Q_DECLARE_METATYPE(widgets::BevelKind)
 
 namespace {
 

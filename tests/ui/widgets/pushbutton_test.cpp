@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace widgets;
+
 namespace {
 
 // A button clicked by its mnemonic or a reader's press emits clicked() from a timer, which a

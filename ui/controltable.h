@@ -10,12 +10,14 @@
 #include <QWidget>
 #include <span>
 
+namespace ui {
+
 // One row of a window's control table: everything a control starts with.
-enum class Kind { Bevel, Label, Gauge, Panel, Memo, StaticText, PushButton, BitButton, GroupBox, ProgressBar };
+enum class ControlKind { Bevel, Label, Gauge, Panel, Memo, StaticText, PushButton, BitButton, GroupBox, ProgressBar };
 
 struct PanelLook {
-    BevelKind outer = BevelKind::Raised;
-    BevelKind inner = BevelKind::None;
+    widgets::BevelKind outer = widgets::BevelKind::Raised;
+    widgets::BevelKind inner = widgets::BevelKind::None;
     int bevelWidth = 1;
     int borderWidth = 0;
     bool singleBorder = false; // a sunken 2-px edge; children sit inside it
@@ -23,13 +25,13 @@ struct PanelLook {
 
 struct ControlRow {
     const char *name = "";
-    Kind kind = Kind::Panel;
+    ControlKind kind = ControlKind::Panel;
     const char *parent = nullptr; // nullptr: the window's control area
     QRect geometry;
     bool enabled = true;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     const char *text = nullptr; // UTF-8; memo lines are separated by '\n'
-    FontSpec font;
+    widgets::FontSpec font;
     QColor fontColour;
     QColor colour;     // background, panel, group box or gauge bar colour
     QColor backColour; // gauge back colour
@@ -56,4 +58,6 @@ T *builtControl(const QWidget *area, const char *name)
 }
 
 // Fixed-size window settings shared by the three windows.
-void setWindowLook(QWidget *window, const QColor &background, const FontSpec &font);
+void setWindowLook(QWidget *window, const QColor &background, const widgets::FontSpec &font);
+
+} // namespace ui

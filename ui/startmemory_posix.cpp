@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/startmemory.h"
 
-#include <QtGlobal>
-
-#if defined(Q_OS_UNIX)
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
-#endif
+
+namespace ui {
 
 bool addressSpaceLeft(std::size_t need)
 {
-#if defined(Q_OS_UNIX)
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return true;
@@ -24,8 +21,6 @@ bool addressSpaceLeft(std::size_t need)
     }
     const auto mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
     return mapped < limit.rlim_cur && limit.rlim_cur - mapped >= need;
-#else
-    (void)need;
-    return true; // Windows commits on demand and fails an allocation with bad_alloc
-#endif
 }
+
+} // namespace ui

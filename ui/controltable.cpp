@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/layout.h"
+#include "ui/controltable.h"
 
 #include "ui/widgets/bevel.h"
 #include "ui/widgets/bitbutton.h"
@@ -14,29 +14,31 @@
 #include <algorithm>
 #include <cstring>
 
+namespace ui {
+
 namespace {
 
 QWidget *createControl(const ControlRow &row, QWidget *parent)
 {
     const QString text = row.text ? QString::fromUtf8(row.text) : QString();
     switch (row.kind) {
-    case Kind::Bevel:
-        return new Bevel(parent);
-    case Kind::Label: {
-        auto *label = new Label(parent);
+    case ControlKind::Bevel:
+        return new widgets::Bevel(parent);
+    case ControlKind::Label: {
+        auto *label = new widgets::Label(parent);
         label->setAlignment(row.alignment | Qt::AlignTop);
         label->setGeometry(row.geometry); // auto-size keeps this left edge
         label->setAutoSize(row.autoSize);
         label->setCaption(text);
         return label;
     }
-    case Kind::Gauge: {
-        auto *gauge = new Gauge(parent);
+    case ControlKind::Gauge: {
+        auto *gauge = new widgets::Gauge(parent);
         gauge->setColours(row.colour, row.backColour);
         return gauge;
     }
-    case Kind::Panel: {
-        auto *panel = new Panel(parent);
+    case ControlKind::Panel: {
+        auto *panel = new widgets::Panel(parent);
         panel->setBevels(row.panel.outer, row.panel.inner, row.panel.bevelWidth, row.panel.borderWidth);
         panel->setSingleBorder(row.panel.singleBorder);
         panel->setCaptionAlignment(row.alignment);
@@ -44,44 +46,44 @@ QWidget *createControl(const ControlRow &row, QWidget *parent)
         panel->setCaption(text);
         return panel;
     }
-    case Kind::Memo: {
-        auto *memo = new Memo(parent);
+    case ControlKind::Memo: {
+        auto *memo = new widgets::Memo(parent);
         memo->setLinesCentred(row.alignment & Qt::AlignHCenter);
         memo->setLines(text.split(QLatin1Char('\n')));
         return memo;
     }
-    case Kind::StaticText: {
-        auto *staticText = new StaticText(parent);
+    case ControlKind::StaticText: {
+        auto *staticText = new widgets::StaticText(parent);
         staticText->setGeometry(row.geometry);
         staticText->setCaption(text);
         return staticText;
     }
-    case Kind::PushButton: {
-        auto *button = new PushButton(text, parent);
+    case ControlKind::PushButton: {
+        auto *button = new widgets::PushButton(text, parent);
         button->setAutoDefault(false);
         return button;
     }
-    case Kind::BitButton: {
-        auto *button = new BitButton(parent);
+    case ControlKind::BitButton: {
+        auto *button = new widgets::BitButton(parent);
         button->setText(text);
         return button;
     }
-    case Kind::GroupBox: {
-        auto *box = new GroupBox(parent);
+    case ControlKind::GroupBox: {
+        auto *box = new widgets::GroupBox(parent);
         box->setCaption(text);
         if (row.colour.isValid())
             box->setColour(row.colour);
         return box;
     }
-    case Kind::ProgressBar:
-        return new ProgressBar(parent);
+    case ControlKind::ProgressBar:
+        return new widgets::ProgressBar(parent);
     }
     return nullptr;
 }
 
 bool sizesItself(const ControlRow &row)
 {
-    return (row.kind == Kind::Label && row.autoSize) || row.kind == Kind::StaticText;
+    return (row.kind == ControlKind::Label && row.autoSize) || row.kind == ControlKind::StaticText;
 }
 
 // Where the children of the row named parent are measured from: inside a panel's sunken
@@ -93,7 +95,7 @@ QPoint originIn(std::span<const ControlRow> rows, const char *parent)
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [parent](const ControlRow &r) { return std::strcmp(r.name, parent) == 0; });
     Q_ASSERT(row != rows.end());
-    return row->kind == Kind::Panel && row->panel.singleBorder ? QPoint(2, 2) : QPoint();
+    return row->kind == ControlKind::Panel && row->panel.singleBorder ? QPoint(2, 2) : QPoint();
 }
 
 } // namespace
@@ -111,12 +113,12 @@ void buildControls(QWidget *area, std::span<const ControlRow> rows)
             control->setAccessibleName(QString::fromUtf8(row.accessibleName));
         if (row.accessibleDescription)
             control->setAccessibleDescription(QString::fromUtf8(row.accessibleDescription));
-        control->setFont(makeFont(row.font));
+        control->setFont(widgets::makeFont(row.font));
         QPalette palette = control->palette();
         if (row.fontColour.isValid()) {
             // A disabled button shows the desktop's grey text. Nothing else is ever disabled on
             // its own: when a whole window is, its texts stay as they were.
-            const bool button = row.kind == Kind::PushButton || row.kind == Kind::BitButton;
+            const bool button = row.kind == ControlKind::PushButton || row.kind == ControlKind::BitButton;
             for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
                 if (button && group == QPalette::Disabled)
                     continue;
@@ -124,7 +126,7 @@ void buildControls(QWidget *area, std::span<const ControlRow> rows)
                     palette.setColor(group, role, row.fontColour);
             }
         }
-        if (row.colour.isValid() && row.kind != Kind::Gauge) {
+        if (row.colour.isValid() && row.kind != ControlKind::Gauge) {
             palette.setColor(QPalette::Window, row.colour);
             palette.setColor(QPalette::Base, row.colour);
         }
@@ -147,11 +149,13 @@ void buildControls(QWidget *area, std::span<const ControlRow> rows)
     }
 }
 
-void setWindowLook(QWidget *window, const QColor &background, const FontSpec &font)
+void setWindowLook(QWidget *window, const QColor &background, const widgets::FontSpec &font)
 {
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, background);
     window->setPalette(palette);
     window->setAutoFillBackground(true);
-    window->setFont(makeFont(font));
+    window->setFont(widgets::makeFont(font));
 }
+
+} // namespace ui
