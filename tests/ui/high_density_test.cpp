@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs with QT_SCALE_FACTOR=2: every window is read back at two device pixels a layout pixel.
 #include "support/program_driver.h"
+#include "support/painted_pictures.h"
 #include "widgets/pixels.h"
 
 #include "ui/Unit1.h"
@@ -419,7 +420,7 @@ void HighDensityTest::programIconIsSharpAtEveryDensity()
         QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown.size(), QSize(64, 64));
-    QCOMPARE(shown, pictures::programIcon(64).toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shown, testsupport::painted::programIcon(64).convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(HighDensityTest)
