@@ -215,6 +215,11 @@ std::span<const ControlRow> TForm1::controlRows()
     return controlTable;
 }
 
+void TForm1::giveWindowLook(QWidget *window)
+{
+    setWindowLook(window, clMenu, sans(11, false));
+}
+
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -224,7 +229,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowIcon(widgets::pictures::programIconSet());
     setWindowModality(Qt::NonModal);
     setLayoutDirection(Qt::LeftToRight);
-    setWindowLook(this, clMenu, sans(11, false));
+    giveWindowLook(this);
 
     auto *client = new QWidget(this);
     client->setFixedSize(controlArea.grownBy({band, band, band, band}));
