@@ -24,6 +24,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -106,8 +107,8 @@ public:
 
     qreal height() const { return m_document.size().height(); }
 
-    // Where below from, at most room further, the last line that fits there ends; one line at
-    // least, cut where even that is taller than room.
+    // Where below from, at most room further, the last line that fits there ends: from itself
+    // where none does.
     qreal cutBelow(qreal from, qreal room) const
     {
         qreal cut = from;
@@ -119,7 +120,7 @@ public:
                     cut = bottom;
             }
         }
-        return cut > from ? cut : from + room;
+        return cut;
     }
 
     void draw(QPainter &painter, qreal y, qreal from, qreal to)
@@ -153,13 +154,16 @@ public:
         if (m_y > 0)
             m_y += m_gap;
         const qreal height = piece.height();
-        if (m_y > 0 && m_y + height > pageHeight)
+        if (m_y > 0 && m_y + height > pageHeight && height <= pageHeight)
             newPage();
-        // Taller than a page: line by line over as many as it takes.
+        // Taller than a page: line by line over as many as it takes, from where the page is.
         qreal from = 0;
         while (m_y + height - from > pageHeight) {
-            const qreal to = piece.cutBelow(from, pageHeight - m_y);
-            piece.draw(m_painter, m_y, from, to);
+            qreal to = piece.cutBelow(from, pageHeight - m_y);
+            if (to == from && m_y == 0)
+                to = from + pageHeight; // a line taller than a page, if ever
+            if (to > from)
+                piece.draw(m_painter, m_y, from, to);
             from = to;
             newPage();
         }
@@ -226,7 +230,8 @@ QByteArray paper(const PortableTest &test)
     return bytes;
 }
 
-// Qt's own notes on its start (no runtime folder, say) are none of the report's.
+// Qt's own notes on its start (no runtime folder, say) are none of the report's; only what
+// ends the program (no platform plugin) is still told.
 class QuietToolkit {
 public:
     QuietToolkit() = default;
@@ -235,7 +240,10 @@ public:
     ~QuietToolkit() { qInstallMessageHandler(m_previous); }
 
 private:
-    QtMessageHandler m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QtMessageHandler m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &note) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fputs(qPrintable(note + QLatin1Char('\n')), stderr);
+    });
 };
 
 } // namespace
