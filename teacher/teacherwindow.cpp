@@ -12,6 +12,7 @@
 #include "checker/checkoutofmemory.h"
 #include "checker/report.h"
 #include "checker/testexport.h"
+#include "checker/pdf/pdfexport.h"
 
 #include "ui/screenful.h"
 
@@ -77,6 +78,7 @@ const Format Formats[] = {
     {checker::ExportFormat::Aiken, "Aiken (.txt)", "txt", "Aiken (*.txt)"},
     {checker::ExportFormat::Gift, "GIFT (.gift.txt)", "gift.txt", "GIFT (*.txt)"},
     {checker::ExportFormat::MoodleXml, "Moodle XML (.xml)", "xml", "Moodle XML (*.xml)"},
+    {checker::ExportFormat::Pdf, "PDF для друку (.pdf)", "pdf", "PDF (*.pdf)"},
 };
 
 // The command line's words for what stopped the work.
@@ -310,7 +312,7 @@ void TeacherWindow::exportTest()
     const auto target = diskPath(outFile);
     const auto kind = format.format;
     run(QStringLiteral("Експорт…"), [titleFile, target, kind] {
-        const auto outcome = checker::exportTest(titleFile, kind, target);
+        const auto outcome = checker::exportTest(titleFile, kind, target, checker::pdfOf);
         std::ostringstream out;
         std::ostringstream err;
         checker::printExport(out, err, outcome, kind, target);

@@ -198,6 +198,7 @@ void TeacherWindowTest::exportsEachFormat_data()
     QTest::newRow("aiken") << 0 << QByteArray("ANSWER: C\r\n");
     QTest::newRow("gift") << 1 << QByteArray("\t=\xD0\x93\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBB\xD0\xB0\r\n"); // "=Говерла"
     QTest::newRow("moodle-xml") << 2 << QByteArray("<question type=\"multichoice\">");
+    QTest::newRow("pdf") << 3 << QByteArray("/BaseFont /LiberationSans");
 }
 
 void TeacherWindowTest::exportsEachFormat()
