@@ -3,7 +3,7 @@
 
 #include "checker/exitstatus.h"
 #include "checker/fixplan.h"
-#include "checker/messages.h"
+#include "checker/counts.h"
 #include "checker/mnemonics.h"
 #include "checker/checkoutofmemory.h"
 #include "checker/testfiles.h"
@@ -88,7 +88,7 @@ ImportOutcome importAiken(const std::filesystem::path &file, const std::filesyst
     const auto name = titleFileNameFor(file);
     read.test.title = options.title.value_or(name.substr(0, name.size() - 4));
     const auto count = read.test.questions.size();
-    const auto caption = options.caption.value_or(messages::questionsCounted(static_cast<std::int32_t>(count)));
+    const auto caption = options.caption.value_or(questionsCounted(static_cast<std::int32_t>(count)));
     auto made = testFiles(read.test, name, caption);
     outcome.problems = std::move(made.problems);
     if (!outcome.problems.empty())

@@ -429,4 +429,15 @@ CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const fs::pat
     return {Refusal::None, {}, 0, parent / pathFromUtf8(name)};
 }
 
+const FolderFile *sameNameTwice(const std::vector<FolderFile> &files)
+{
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        for (auto other = files.begin(); other != file; ++other) {
+            if (sameFileName(file->name, other->name))
+                return &*file;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace checker

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checker/locate.h"
 
-#include "checker/fixcopy.h"
 #include "checker/utf8path.h"
 
 #include "quiz/loader.h"
@@ -75,17 +74,6 @@ std::filesystem::path withoutTrailingSlash(std::filesystem::path path)
 bool sameFileName(std::string_view a, std::string_view b)
 {
     return folded(a) == folded(b);
-}
-
-const FolderFile *sameNameTwice(const std::vector<FolderFile> &files)
-{
-    for (auto file = files.begin(); file != files.end(); ++file) {
-        for (auto other = files.begin(); other != file; ++other) {
-            if (sameFileName(file->name, other->name))
-                return &*file;
-        }
-    }
-    return nullptr;
 }
 
 bool opensWithTest(std::string_view name)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checker/messages.h"
 
+#include "checker/counts.h"
 #include "checker/exitstatus.h"
 #include "checker/gift.h"
 
@@ -122,18 +123,9 @@ std::string keyNotANumber(const std::string &bytes)
     return text + "; ключ має бути числом від 1 до 5";
 }
 
-// Ukrainian counts: 1 питання, 3 питання, 5 питань; 21 like 1, 11 to 14 like 5.
-std::string counted(std::int32_t n, const char *one, const char *few, const char *many)
-{
-    const auto tens = n % 100;
-    const auto units = n % 10;
-    const char *word = tens >= 11 && tens <= 14 ? many : units == 1 ? one : units >= 2 && units <= 4 ? few : many;
-    return to_string(n) + " " + word;
-}
-
 std::string questions(std::int32_t n)
 {
-    return counted(n, "питання", "питання", "питань");
+    return questionsCounted(n);
 }
 
 std::string lines(std::int32_t n)
@@ -642,11 +634,6 @@ std::string saveTold(const SaveOutcome &outcome)
         return recoveryTold(outcome.recovered) + " Тест не збережено.";
     }
     return {};
-}
-
-std::string questionsCounted(std::int32_t n)
-{
-    return questions(n);
 }
 
 std::string aikenProblem(const std::string &file, const AikenProblem &p)

@@ -69,8 +69,6 @@ std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path 
 std::string saveTold(const SaveOutcome &outcome);
 std::string recoveryTold(const Recovery &recovery);
 
-std::string questionsCounted(std::int32_t n); // "1 питання", "5 питань"
-
 std::string aikenProblem(const std::string &file, const AikenProblem &problem);
 std::string fileUnreadable(const std::filesystem::path &file, const std::string &readError);
 std::string folderNotAiken(const std::filesystem::path &folder);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/x11frame.h"
+#include "ui/framebuttons.h"
 
 #include <QMargins>
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/framebuttons.h"
+
 #include <QMargins>
 #include <QPoint>
 
@@ -22,7 +24,6 @@ std::optional<QMargins> frameExtentsBeforeMap(QWidget *window);
 // The functions and title-bar buttons a window offers beside moving, as Motif hints. Qt writes
 // its own from the window flags and always adds resizing; these replace them on every show.
 // Where the window manager honours the hints, a fixed window offers exactly these.
-enum class FrameButtons { None, Close, MinimiseAndClose };
 void keepFrameButtons(QWidget *window, FrameButtons buttons);
 
 // The same for a window beside the main one (About, results), which besides has no task-bar or
