@@ -115,6 +115,7 @@ private slots:
     void uncodableCharacterStopsTheSaveUntilReplaced();
     void undoAndRedoEveryChange();
     void dropInTheListMovesTheQuestion();
+    void opensAFolderASaveWasStoppedIn();
     void unsavedChangesAsk_data();
     void unsavedChangesAsk();
 
@@ -533,9 +534,14 @@ void TeacherWindowTest::faultyFolderShowsItsFindingsOnTheirQuestions()
         QVERIFY(!named<QRadioButton>(QStringLiteral("Правильний варіант %1").arg(i))->isChecked());
     QVERIFY(named<QLabel>(QStringLiteral("Зауваження до питання"))->text().contains(QStringLiteral("питання 2")));
 
-    // Set right, the mark on question 2 goes.
+    // Moved first, the question takes what was found of its key along.
+    button(QStringLiteral("Перемістити питання вище"))->click();
+    QCOMPARE(questions()->currentRow(), 0);
+    QVERIFY2(right->accessibleDescription().contains(QStringLiteral("9")), qPrintable(right->accessibleDescription()));
+    // Set right, the mark on it goes.
     named<QRadioButton>(QStringLiteral("Правильний варіант 3"))->click();
-    QVERIFY(!questions()->item(1)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("зауваження")));
+    QVERIFY(!questions()->item(0)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("зауваження")));
+    QVERIFY(right->accessibleDescription().isEmpty());
 }
 
 void TeacherWindowTest::uncodableCharacterStopsTheSaveUntilReplaced()
@@ -638,4 +644,18 @@ void TeacherWindowTest::unsavedChangesAsk()
         QCOMPARE(m_dialogs->asked.size(), 2);
         QCOMPARE(m_window->draft().questions.size(), std::size_t{12});
     }
+}
+
+// A save stopped with the title file away: opening the folder finishes it and says so.
+void TeacherWindowTest::opensAFolderASaveWasStoppedIn()
+{
+    const auto titleFile = m_scratch->writeTest(testsupport::TestFiles{}, "stopped");
+    m_scratch->write("stopped/.kvartol-save/title-name", testsupport::TitleName);
+    m_scratch->write("stopped/.kvartol-save/title.new", "Renamed\r\n");
+    std::filesystem::rename(titleFile, titleFile.parent_path() / ".kvartol-save/title.old");
+    openAndWait(scratch(QStringLiteral("stopped")));
+    QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+    QCOMPARE(m_dialogs->told.size(), 1);
+    QCOMPARE(m_window->draft().title, std::string("Renamed"));
+    QVERIFY(!QFileInfo::exists(scratch(QStringLiteral("stopped/.kvartol-save"))));
 }
