@@ -642,12 +642,22 @@ void TeacherWindow::showQuestion()
     const checker::DraftQuestion none;
     const auto &question = q > 0 ? draft().questions[static_cast<std::size_t>(q - 1)] : none;
     fill(m_text, question.text);
-    m_rightGroup->setExclusive(false); // a key out of range checks none
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
         fill(m_choices[i], question.choices[static_cast<std::size_t>(i)]);
-        m_right[i]->setChecked(question.key == i + 1);
+    // Checked in the exclusive group, so that Tab comes to the checked one; a key out of range
+    // checks none.
+    if (question.key >= 1 && question.key <= 5) {
+        m_right[question.key - 1]->setChecked(true);
+    } else {
+        m_rightGroup->setExclusive(false);
+        for (auto *radio : m_right)
+            radio->setChecked(false);
+        m_rightGroup->setExclusive(true);
     }
-    m_rightGroup->setExclusive(true);
+    // Qt leaves Tab on the one focused last, which may be another question's answer.
+    const int tabbed = question.key >= 1 && question.key <= 5 ? question.key - 1 : 0;
+    for (int i = 0; i < 5; ++i)
+        m_right[i]->setFocusPolicy(i == tabbed ? Qt::StrongFocus : Qt::ClickFocus);
     m_text->setEnabled(q > 0);
     for (int i = 0; i < 5; ++i) {
         m_choices[i]->setEnabled(q > 0);

@@ -500,11 +500,10 @@ void TeacherWindowTest::newTestWrittenAndSavedByKeyboard()
             keys(QKeyCombination(Qt::NoModifier, Qt::Key_Tab));
             typeHere(QStringLiteral("в%1").arg(c));
         }
-        keys(QKeyCombination(Qt::NoModifier, Qt::Key_Tab)); // to the right choice
-        const QString name = QApplication::focusWidget()->accessibleName();
-        QVERIFY2(name.startsWith(QStringLiteral("Правильний варіант ")), qPrintable(name));
-        keys(QKeyCombination(Qt::NoModifier, Qt::Key_Space));
-        keyFile += name.right(1).toLatin1() + "\r\n";
+        keys(QKeyCombination(Qt::NoModifier, Qt::Key_Tab)); // to the right choice, the first
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Правильний варіант 1"));
+        keys(QKeyCombination(Qt::NoModifier, Qt::Key_Down));
+        keyFile += "2\r\n";
     }
     QCOMPARE(questions()->count(), 2);
     m_dialogs->answers.push_back(scratch(QStringLiteral("fizyka")));
