@@ -110,7 +110,7 @@ int importFile(const CommandLine &line, std::ostream &out, std::ostream &err)
 
 } // namespace
 
-int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ostream &err, const Rendering &pdf)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << messages::Usage;
@@ -143,7 +143,7 @@ int runChecker(const std::vector<std::string> &args, std::ostream &out, std::ost
         case CommandLine::Task::Fix:
             return fixTest(located.titleFile, line->outPath, out, err);
         case CommandLine::Task::Export: {
-            const auto outcome = exportTest(located.titleFile, line->format, line->outPath);
+            const auto outcome = exportTest(located.titleFile, line->format, line->outPath, pdf);
             printExport(out, err, outcome, line->format, line->outPath);
             return exitStatusOf(outcome);
         }

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checker/cli.h"
+#ifdef KVARTOL_PDF
+#include "checker/pdf/pdfexport.h"
+#endif
 
 #include <csignal>
 #include <iostream>
@@ -12,5 +15,9 @@ int main(int argc, char **argv)
     // cleans up after, instead of the process being killed with half a copy left.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return checker::runChecker(args, std::cout, std::cerr);
+#ifdef KVARTOL_PDF
+    return checker::runChecker(args, std::cout, std::cerr, checker::pdfOf);
+#else
+    return checker::runChecker(args, std::cout, std::cerr); // built without the toolkit
+#endif
 }

@@ -2,6 +2,9 @@
 // kvartol-check on Windows: the arguments come as UTF-16 (wmain, linked with -municode) and
 // are handed on as UTF-8; the report goes out through ConsoleOutput.
 #include "checker/cli.h"
+#ifdef KVARTOL_PDF
+#include "checker/pdf/pdfexport.h"
+#endif
 #include "checker/consoleoutput.h"
 
 #include <ostream>
@@ -35,7 +38,11 @@ int wmain(int argc, wchar_t **argv)
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
     err.setf(std::ios::unitbuf);
-    const int status = checker::runChecker(args, out, err);
+#ifdef KVARTOL_PDF
+    const int status = checker::runChecker(args, out, err, checker::pdfOf);
+#else
+    const int status = checker::runChecker(args, out, err); // built without the toolkit
+#endif
     out.flush();
     err.flush();
     return status;

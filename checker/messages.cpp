@@ -745,6 +745,8 @@ std::string formatName(ExportFormat format)
         return "GIFT";
     case ExportFormat::MoodleXml:
         return "Moodle XML";
+    case ExportFormat::Pdf:
+        return "PDF";
     }
     return {};
 }
@@ -837,6 +839,8 @@ std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::p
         return "жодного питання не можна експортувати (причини нижче)";
     case Refusal::NotWritten:
         return copyRefused(outcome.written, outFile);
+    case Refusal::NotMade:
+        return "PDF не зроблено: " + outcome.notMade;
     case Refusal::None:
         break;
     }
@@ -846,8 +850,9 @@ std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::p
 std::string exportDone(const ExportOutcome &outcome, ExportFormat format, const std::filesystem::path &outFile)
 {
     const auto count = static_cast<std::int32_t>(outcome.exportedCount);
+    const auto *what = format == ExportFormat::Pdf ? " (A4; ключ відповідей — з нової сторінки)." : " (UTF-8).";
     return "Експортовано у " + formatName(format) + ": " + questions(count) + " у файл " +
-           quoted(shownPath(outcome.written.target.empty() ? outFile : outcome.written.target)) + " (UTF-8).";
+           quoted(shownPath(outcome.written.target.empty() ? outFile : outcome.written.target)) + what;
 }
 
 std::string notLocated(const Located &located, const std::filesystem::path &given)

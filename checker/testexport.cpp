@@ -24,6 +24,8 @@ std::optional<ExportFormat> exportFormatNamed(std::string_view name)
         return ExportFormat::Gift;
     if (name == "moodle-xml")
         return ExportFormat::MoodleXml;
+    if (name == "pdf")
+        return ExportFormat::Pdf;
     return std::nullopt;
 }
 
@@ -141,6 +143,8 @@ void writeAs(const PortableTest &test, ExportFormat format, Sink &sink)
         return writeGift(test, sink);
     case ExportFormat::MoodleXml:
         return writeMoodleXml(test, sink);
+    case ExportFormat::Pdf:
+        break; // made whole by its own library
     }
 }
 
@@ -166,7 +170,7 @@ int exitStatusOf(const ExportOutcome &outcome)
 }
 
 ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat format,
-                         const std::filesystem::path &outFile)
+                         const std::filesystem::path &outFile, const Rendering &render)
 {
     using Refusal = ExportOutcome::Refusal;
     ExportOutcome outcome;
@@ -196,11 +200,30 @@ ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat fo
         outcome.refusal = Refusal::NothingLeft;
         return outcome;
     }
+    std::optional<std::string> made;
+    if (format == ExportFormat::Pdf) {
+        try {
+            if (!render)
+                throw NotMade("ця збірка не пише PDF");
+            made = render(portable.test);
+        } catch (const NotMade &e) {
+            outcome.refusal = Refusal::NotMade;
+            outcome.notMade = e.what();
+            return outcome;
+        }
+    }
     // The export holds the key: it is readable by no one the test's files are not readable by.
     const auto folder = check.titleFile.parent_path();
     const Origin origin{folder,
                         {check.titleFile, folder / quiz::KeyFile, folder / quiz::QuestionFile, folder / quiz::AnswerFile}};
-    outcome.written = writeNewFile([&](Sink &sink) { exported(portable.test, format, sink); }, outFile, origin);
+    outcome.written = writeNewFile(
+        [&](Sink &sink) {
+            if (made)
+                sink << *made;
+            else
+                exported(portable.test, format, sink);
+        },
+        outFile, origin);
     if (outcome.written.refusal != CopyOutcome::Refusal::None)
         outcome.refusal = Refusal::NotWritten;
     return outcome;

@@ -7,16 +7,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace checker {
 
-enum class ExportFormat { Aiken, Gift, MoodleXml };
+enum class ExportFormat { Aiken, Gift, MoodleXml, Pdf };
 
-// "aiken", "gift" or "moodle-xml".
+// "aiken", "gift", "moodle-xml" or "pdf".
 std::optional<ExportFormat> exportFormatNamed(std::string_view name);
 
 // A question the format cannot hold as the program asks it: told, and left out.
@@ -57,6 +59,13 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
 
 void exported(const PortableTest &test, ExportFormat format, Sink &sink);
 
+// A format made whole by a library of its own (the PDF, on the toolkit): the file's bytes, or
+// NotMade with the reason in the teacher's words.
+using Rendering = std::function<std::string(const PortableTest &)>;
+struct NotMade : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct ExportOutcome {
     enum class Refusal {
         None,
@@ -64,6 +73,7 @@ struct ExportOutcome {
         Utf8Text,      // the files hold UTF-8 (damaged or not) or UTF-16, which the program shows garbled: fix first
         NothingLeft,   // every question was left out
         NotWritten,    // written tells why
+        NotMade,       // notMade tells why
     };
     Refusal refusal = Refusal::None;
     CheckResult check;
@@ -74,6 +84,7 @@ struct ExportOutcome {
     std::vector<std::string> utf16Files;
     std::size_t exportedCount = 0;
     CopyOutcome written;
+    std::string notMade;
 };
 
 // 0 when all was exported, 1 when something was left out or the category is not the title, 2 when the program does not load the
@@ -81,8 +92,9 @@ struct ExportOutcome {
 int exitStatusOf(const ExportOutcome &outcome);
 
 // Loads the test with the program's loader and writes it to outFile, which must not exist, nor
-// be a file of the test's own folder that the test would then open.
+// be a file of the test's own folder that the test would then open. A PDF is made by render
+// (pdfOf, checker/pdf), before the file is created.
 ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat format,
-                         const std::filesystem::path &outFile);
+                         const std::filesystem::path &outFile, const Rendering &render = {});
 
 } // namespace checker

@@ -1,8 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A Windows cross build runs its programs (tests, GoogleTest's discovery) under Wine through a
-# wrapper that gives them a Wine prefix of this build's own and the DLLs they load.
+# wrapper that gives them a Wine prefix of this build's own and the DLLs they load. Only ctest
+# runs them: the build itself runs nothing under Wine and needs none.
 
-find_program(KVARTOL_WINE wine REQUIRED)
+find_program(KVARTOL_WINE wine)
+if(NOT KVARTOL_WINE)
+  set(KVARTOL_WINE wine) # looked for when a test runs
+endif()
+# The test lists are read from the test programs when ctest runs, not when they are built.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # The compiler's runtime DLLs, which every program here and Qt itself load.
 set(KVARTOL_MINGW_RUNTIME_DLLS)

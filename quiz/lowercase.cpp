@@ -16,6 +16,7 @@ struct Run {
     int delta;
 };
 
+// clang-format off
 constexpr Run runs[] = {
     {0x0041, 0x005A, 1, 32},
     {0x00C0, 0x00D6, 1, 32},
@@ -200,6 +201,7 @@ constexpr Run runs[] = {
     {0x16E40, 0x16E5F, 1, 32},
     {0x1E900, 0x1E921, 1, 34},
 };
+// clang-format on
 
 } // namespace
 

@@ -14,7 +14,12 @@
 #include "checker/testsave.h"
 #include "checker/report.h"
 #include "checker/testexport.h"
+#include "checker/pdf/pdfexport.h"
 
+#include "teacher/pupilprogram.h"
+#include "teacher/questionpreview.h"
+
+#include "quiz/error.h"
 #include "ui/screenful.h"
 
 #include <QAction>
@@ -27,6 +32,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -93,6 +100,7 @@ const Format Formats[] = {
     {checker::ExportFormat::Aiken, "Aiken (.txt)", "txt", "Aiken (*.txt)"},
     {checker::ExportFormat::Gift, "GIFT (.gift.txt)", "gift.txt", "GIFT (*.txt)"},
     {checker::ExportFormat::MoodleXml, "Moodle XML (.xml)", "xml", "Moodle XML (*.xml)"},
+    {checker::ExportFormat::Pdf, "PDF для друку (.pdf)", "pdf", "PDF (*.pdf)"},
 };
 
 // The command line's words for what stopped the work.
@@ -349,14 +357,12 @@ TeacherWindow::TeacherWindow(TeacherDialogs &dialogs, QWidget *parent)
     fields->setRowStretch(8, 1);
     fields->setColumnStretch(1, 1);
 
-    // Where the pupil's view of the question stands.
-    auto *previewBox = new QGroupBox(QStringLiteral("Так побачить учень"), editor);
-    m_preview = new QLabel(previewBox);
-    m_preview->setWordWrap(true);
-    m_preview->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_preview->setTextFormat(Qt::PlainText);
-    m_preview->setAccessibleName(QStringLiteral("Перегляд питання"));
-    (new QVBoxLayout(previewBox))->addWidget(m_preview);
+    // The question as the pupil's window draws it, beside the fields.
+    auto *previewBox = new QScrollArea(editor);
+    m_preview = new QuestionPreview(previewBox);
+    previewBox->setWidget(m_preview);
+    previewBox->setFocusPolicy(Qt::NoFocus);
+    connect(m_preview, &QuestionPreview::takeTestRequested, this, &TeacherWindow::takeTest);
 
     auto *split = new QSplitter(Qt::Horizontal, editor);
     split->addWidget(listColumn);
@@ -497,8 +503,6 @@ TeacherWindow::TeacherWindow(TeacherDialogs &dialogs, QWidget *parent)
         connect(a, &QAction::triggered, this, [this, i] { exportAs(i); });
         m_testActions << a;
     }
-    m_pdfAction = exports->addAction(QStringLiteral("PDF для друку…"));
-    connect(m_pdfAction, &QAction::triggered, this, &TeacherWindow::exportPdf);
     m_testActions << action(file, QStringLiteral("Записати в&иправлену копію…"), &TeacherWindow::writeFixedCopy);
     file->addSeparator();
     action(file, QStringLiteral("&Вихід"), &QWidget::close, QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -583,12 +587,6 @@ bool TeacherWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TeacherWindow::setPdfWriter(std::function<QString(const fs::path &, const fs::path &)> writer)
-{
-    m_pdfWriter = std::move(writer);
-    setBusy(m_busy);
 }
 
 QString TeacherWindow::shownTest() const
@@ -736,16 +734,13 @@ void TeacherWindow::showMarks()
     m_nearForms->setVisible(nearForm);
     m_nearFormsAction->setEnabled(nearForm);
 
-    // The preview's place: what the question shows, until the pupil's own widgets draw it.
-    if (q > 0) {
-        const auto &question = questions[static_cast<std::size_t>(q - 1)];
-        QString shown = QStringLiteral("Питання %1 з %2\n\n%3\n").arg(q).arg(count).arg(fromUtf8(question.text));
-        for (int i = 0; i < 5; ++i)
-            shown += QStringLiteral("\n%1. %2").arg(i + 1).arg(fromUtf8(question.choices[static_cast<std::size_t>(i)]));
-        m_preview->setText(shown);
-    } else {
-        m_preview->clear();
-    }
+    const checker::DraftQuestion none;
+    const auto &question = q > 0 ? questions[static_cast<std::size_t>(q - 1)] : none;
+    // What a screen holds of each: the pupil's window shows no more.
+    const auto start = [](const std::string &whole) { return std::string(ui::utf8Start(whole, shownLineBytes)); };
+    std::array<std::string, quiz::ChoicesPerQuestion> shownChoices;
+    std::transform(question.choices.begin(), question.choices.end(), shownChoices.begin(), start);
+    m_preview->showQuestion(start(draft().title), start(question.text), shownChoices, q, count);
     showState();
 }
 
@@ -898,19 +893,59 @@ void TeacherWindow::newTest()
 // What would make the pupil see something else stops the save; a warning only asks.
 bool TeacherWindow::savable()
 {
-    QStringList stops, warnings;
-    for (const auto &f : checker::findingsOf(draft()))
-        (checker::stopsSave(f) ? stops : warnings) << told(f);
-    if (!stops.isEmpty()) {
-        m_tabs->setCurrentIndex(0);
-        m_dialogs.error(this, QStringLiteral("Тест не збережено"),
-                        QStringLiteral("Тест не збережено: у файлах учень побачив би інше або програма не "
-                                       "завантажила б тест.\n") + stops.join(QLatin1Char('\n')));
+    QStringList warnings;
+    if (!writable(QStringLiteral("Тест не збережено"), &warnings))
         return false;
-    }
     return warnings.isEmpty() ||
            m_dialogs.goOn(this, QStringLiteral("Зберегти з попередженнями?"),
                           warnings.join(QLatin1Char('\n')) + QStringLiteral("\nЗберегти тест усе одно?"));
+}
+
+bool TeacherWindow::writable(const QString &refused, QStringList *warnings)
+{
+    QStringList stops;
+    for (const auto &f : checker::findingsOf(draft())) {
+        if (checker::stopsSave(f))
+            stops << told(f);
+        else if (warnings != nullptr)
+            *warnings << told(f);
+    }
+    if (stops.isEmpty())
+        return true;
+    m_tabs->setCurrentIndex(0);
+    m_dialogs.error(this, refused,
+                    refused + QStringLiteral(": у файлах учень побачив би інше або програма не завантажила б тест.\n") +
+                        stops.join(QLatin1Char('\n')));
+    return false;
+}
+
+// The pupils' program on the test as it stands: the saved folder, or a copy of the changes
+// in a folder of the window's own, which KVARTOL reads once, as it starts.
+void TeacherWindow::takeTest()
+{
+    if (m_busy)
+        return;
+    try {
+        if (m_editedFile && !m_history.modified()) {
+            startPupilProgram(qtPathOf(m_editedFile->parent_path()));
+            return;
+        }
+        if (!writable(QStringLiteral("KVARTOL не запущено"), nullptr))
+            return;
+        m_takenCopy = std::make_unique<QTemporaryDir>();
+        if (!m_takenCopy->isValid())
+            throw quiz::Error("Не вдалося створити тимчасову теку для копії тесту: " +
+                              m_takenCopy->errorString().toStdString());
+        const auto copy = diskPath(m_takenCopy->path()) / "test";
+        const std::string titleName = m_editedFile ? m_editedFile->filename().string() : std::string("test.tst");
+        const auto outcome = checker::saveAsNew(copy, savedTest(draft(), titleName),
+                                                m_editedFile ? m_editedFile->parent_path() : fs::path());
+        if (outcome.refusal != checker::CopyOutcome::Refusal::None)
+            throw quiz::Error(checker::messages::copyRefused(outcome, copy));
+        startPupilProgram(qtPathOf(copy));
+    } catch (const std::exception &e) {
+        m_dialogs.error(this, QStringLiteral("KVARTOL не запущено"), utf8(e.what()));
+    }
 }
 
 bool TeacherWindow::save()
@@ -1082,7 +1117,7 @@ void TeacherWindow::exportAs(int index)
     const auto target = diskPath(outFile);
     const auto kind = format.format;
     run(QStringLiteral("Експорт…"), [titleFile, target, kind] {
-        const auto outcome = checker::exportTest(titleFile, kind, target);
+        const auto outcome = checker::exportTest(titleFile, kind, target, checker::pdfOf);
         std::ostringstream out;
         std::ostringstream err;
         checker::printExport(out, err, outcome, kind, target);
@@ -1090,20 +1125,6 @@ void TeacherWindow::exportAs(int index)
     });
 }
 
-void TeacherWindow::exportPdf()
-{
-    if (!m_titleFile || m_busy || !m_pdfWriter || !changesKept())
-        return;
-    const auto suggested = qtPathOf(m_titleFile->parent_path().parent_path() / m_titleFile->stem()) + QStringLiteral(".pdf");
-    const auto outFile = m_dialogs.newPath(this, QStringLiteral("Новий файл PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
-    if (outFile.isEmpty())
-        return;
-    const auto titleFile = *m_titleFile;
-    const auto target = diskPath(outFile);
-    run(QStringLiteral("Експорт у PDF…"), [titleFile, target, writer = m_pdfWriter] {
-        return WorkResult{{}, writer(titleFile, target), std::nullopt, std::nullopt, {}};
-    });
-}
 
 void TeacherWindow::run(const QString &what, std::function<WorkResult()> work)
 {
@@ -1217,5 +1238,4 @@ void TeacherWindow::setBusy(bool busy)
         a->setEnabled(!busy);
     for (auto *a : std::as_const(m_testActions))
         a->setEnabled(!busy && haveTest);
-    m_pdfAction->setEnabled(!busy && haveTest && m_pdfWriter != nullptr);
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -26,6 +27,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTemporaryDir;
+class QuestionPreview;
 class QTimer;
 class QTreeWidget;
 class TeacherDialogs;
@@ -53,8 +56,6 @@ public:
     QString shownTest() const;
     const checker::Draft &draft() const { return m_history.draft(); }
     bool modified() const { return m_history.modified(); }
-    // The PDF writer, when there is one: the test's title file and the new file's path.
-    void setPdfWriter(std::function<QString(const std::filesystem::path &, const std::filesystem::path &)> writer);
 
     // Each asks first when there are changes not saved.
     void newTest();
@@ -74,11 +75,13 @@ private:
     void importAiken();
     void exportTest();
     void exportAs(int format);
-    void exportPdf();
+    void takeTest();
 
     // False when the teacher cancels, or the save they asked for did not succeed.
     bool changesKept();
     bool savable();
+    // False, and says why under refused, when the files would not hold the draft as it is.
+    bool writable(const QString &refused, QStringList *warnings);
     void saved(const std::filesystem::path &titleFile);
     void recheck();
 
@@ -116,7 +119,7 @@ private:
     std::vector<checker::DraftFinding> m_fileFindings; // of the files the draft was opened from
     bool m_busy = false;
     bool m_showing = false; // the fields are being filled, not typed in
-    std::function<QString(const std::filesystem::path &, const std::filesystem::path &)> m_pdfWriter;
+    std::unique_ptr<QTemporaryDir> m_takenCopy; // the changes the pupils' program was started on
     QPointer<QWidget> m_focusBeforeWork; // where the teacher was when the work started
     QPointer<QWidget> m_focusDuringWork; // where disabling the controls moved the focus
 
@@ -129,7 +132,7 @@ private:
     std::array<QRadioButton *, 5> m_right{};
     QButtonGroup *m_rightGroup = nullptr;
     QLabel *m_questionFindings = nullptr;
-    QLabel *m_preview = nullptr; // the pupil's preview takes its place
+    QuestionPreview *m_preview = nullptr;
     QPushButton *m_nearForms = nullptr;
     QList<QPushButton *> m_questionButtons;
 
@@ -137,7 +140,6 @@ private:
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     QAction *m_nearFormsAction = nullptr;
-    QAction *m_pdfAction = nullptr;
     QList<QAction *> m_testActions; // need a test on disk
     QList<QAction *> m_workActions; // not while work runs
     QList<QAction *> m_keyed;       // with keys of their own

@@ -50,6 +50,7 @@ constexpr widgets::FontSpec numeral{widgets::Face::ArialBlack, 19, true, false};
 constexpr PanelLook raisedFrame{widgets::BevelKind::Raised, widgets::BevelKind::Lowered, 1, 0, false};
 
 // The main window's controls, in order of creation: that is also their stacking and tab order.
+// clang-format off
 const ControlRow controlTable[] = {
     {.name = "Bevel1", .kind = ControlKind::Bevel, .geometry = {0, 144, 769, 305}, .accessibleName = "Область відповідей"},
     {.name = "Label1", .kind = ControlKind::Label, .geometry = {8, 152, 753, 25}, .text = "Відповіді на питання",
@@ -113,6 +114,7 @@ const ControlRow controlTable[] = {
     {.name = "ProgressBar1", .kind = ControlKind::ProgressBar, .geometry = {8, 424, 753, 17},
      .accessibleName = "Хід тестування"},
 };
+// clang-format on
 
 // The verdicts belong to the pressed button, not to the right answer.
 struct Verdicts {
@@ -215,6 +217,11 @@ std::span<const ControlRow> TForm1::controlRows()
     return controlTable;
 }
 
+void TForm1::giveWindowLook(QWidget *window)
+{
+    setWindowLook(window, clMenu, sans(11, false));
+}
+
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -224,7 +231,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowIcon(widgets::pictures::programIconSet());
     setWindowModality(Qt::NonModal);
     setLayoutDirection(Qt::LeftToRight);
-    setWindowLook(this, clMenu, sans(11, false));
+    giveWindowLook(this);
 
     auto *client = new QWidget(this);
     client->setFixedSize(controlArea.grownBy({band, band, band, band}));

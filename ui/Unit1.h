@@ -33,6 +33,9 @@ public:
 
     // The window's control table, row by row as the controls were built.
     static std::span<const ControlRow> controlRows();
+    // The window's colour and font, which its controls take where their rows set none: on the
+    // window itself, and on whatever else lays out rows of its table.
+    static void giveWindowLook(QWidget *window);
 
     // Handlers.
     void FormCreate();

@@ -17,6 +17,7 @@ using namespace widgets::colours;
 
 constexpr widgets::FontSpec bold13{widgets::Face::MsSansSerif, 13, true, false};
 
+// clang-format off
 const ControlRow controlTable[] = {
     {.name = "GroupBox1", .kind = ControlKind::GroupBox, .geometry = {8, 0, 329, 113}, .text = "Програма",
      .font = bold13, .fontColour = clYellow},
@@ -42,6 +43,7 @@ const ControlRow controlTable[] = {
      .font = bold13, .fontColour = clRed, .colour = clInactiveCaptionText, .alignment = Qt::AlignHCenter,
      .accessibleName = "Відомості про автора"},
 };
+// clang-format on
 
 constexpr QSize clientSize{346, 313};
 constexpr QPoint firstPosition{187, 120};

@@ -23,6 +23,7 @@ namespace {
 
 using namespace widgets::colours;
 
+// clang-format off
 const ControlRow controlTable[] = {
     {.name = "GroupBox1", .kind = ControlKind::GroupBox, .geometry = {8, 0, 281, 129}, .text = "Оцінка",
      .font = {widgets::Face::MsSansSerif, 16, true, false}, .fontColour = clBlue, .colour = clMenu},
@@ -39,6 +40,7 @@ const ControlRow controlTable[] = {
      .text = "Вихід із програми", .font = {widgets::Face::MsSansSerif, 19, true, false}, .fontColour = clBlue,
      .accessibleDescription = "Завершити роботу програми"},
 };
+// clang-format on
 
 constexpr QSize clientSize{296, 328};
 

@@ -18,14 +18,14 @@
 
 namespace ui {
 
-void prepareDesktop(QApplication &application)
+QStyle *createProgramStyle()
+{
+    return QStyleFactory::create(QStringLiteral("Windows"));
+}
+
+QPalette programPalette()
 {
     using namespace widgets::colours;
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
-    widgets::resolveFontFamilies();
-    widgets::installAccessibility();
-
     const std::pair<QPalette::ColorRole, QColor> roles[] = {
         {QPalette::Window, clBtnFace},       {QPalette::Button, clBtnFace},
         {QPalette::Base, clWindow},          {QPalette::AlternateBase, clBtnFace},
@@ -40,7 +40,16 @@ void prepareDesktop(QApplication &application)
         palette.setColor(role, colour);
     for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, clBtnShadow);
-    QApplication::setPalette(palette);
+    return palette;
+}
+
+void prepareDesktop(QApplication &application)
+{
+    if (QStyle *style = createProgramStyle())
+        QApplication::setStyle(style);
+    widgets::resolveFontFamilies();
+    widgets::installAccessibility();
+    QApplication::setPalette(programPalette());
     application.setWindowIcon(widgets::pictures::programIconSet());
     // Closing the results or About window only hides it; only the main window ends the program.
     application.setQuitOnLastWindowClosed(false);

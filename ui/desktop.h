@@ -2,8 +2,16 @@
 #pragma once
 
 class QApplication;
+class QPalette;
+class QStyle;
 
 namespace ui {
+
+// The style the windows are drawn in, new for its owner, and the desktop colours they take:
+// what prepareDesktop gives the whole program, and what the teachers' preview of a question
+// gives the pupil's controls it shows.
+QStyle *createProgramStyle();
+QPalette programPalette();
 
 // The look every window of the program shares: the style, the desktop colours, the font
 // families resolved once, what a screen reader reads from the painted widgets

@@ -77,6 +77,9 @@ const CallRow CallRows[] = {
          return Args{in(s, "test")};
      },
      checker::WarningsOnly, "kod.txt, рядок 2: ключ 9 не від 1 до 5", ""},
+    {"PdfWithoutItsWriter",
+     [](const ScratchFolder &s) { return Args{"--export", "pdf", in(s, "test"), in(s, "test.pdf")}; },
+     checker::NotDone, "", "PDF не зроблено: ця збірка не пише PDF"},
     {"LoadFails",
      [](const ScratchFolder &s) {
          s.write("test/kod.txt", "3\r\n1 \r\n");

@@ -207,6 +207,7 @@ const std::string EveryByte = allByteValues();
 const std::string EveryByteLine1 = EveryByte.substr(0, 0x0D);
 const std::string NotAFile = " не є звичайним файлом";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileFolder,
     ::testing::Values(
@@ -265,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         HostileCase{"folder that cannot be entered", folderMode(fs::perms::owner_read),
                     {.message = "File access denied", .steps = 0}, true}));
+// clang-format on
 
 // Random junk in each file in turn, the others good: as it comes, when a Ctrl-Z soon ends it,
 // and with every Ctrl-Z taken out, when all of its megabyte is lines. The seed fixes the

@@ -92,6 +92,8 @@ purposes=(
   "bench: with callgrind|bench|0|libbenchmark-dev valgrind xvfb|clang openbox libgtest-dev"
   "package: the .deb checked|package|0|dpkg-dev desktop-file-utils appstream python3-debian|clang openbox"
   "windows: cross build and Wine|windows|0|g++-mingw-w64-x86-64-posix wine64-preloader nsis libgtest-dev unzip xdotool|clang openbox kwin-x11"
+  "pictures: the painter and the .ico|pictures|0|g++ qt6-base-dev imagemagick|wine nsis openbox libgtest-dev"
+  "format: the layout check|format|0|clang-format-14 git|clang qt6-base-dev openbox"
   "packages named after the purpose|test marco|0|marco openbox|"
   "no purpose|-|1||"
   "an unknown purpose|tests|1||"
@@ -110,7 +112,7 @@ for row in "${purposes[@]}"; do
   for p in $unwanted; do [[ $asked != *" $p "* ]] || fail "it asked for $p"; done
   if [ "$want_status" -ne 0 ]; then
     [ ! -s "$scratch/apt-get.log" ] || fail "apt-get ran: $(cat "$scratch/apt-get.log")"
-    grep -q "run, test, fuzz, bench, package or windows" "$scratch/err" ||
+    grep -q "run, test, fuzz, bench, package, windows, pictures or format" "$scratch/err" ||
       fail "the message does not name the purposes: $(cat "$scratch/err")"
   fi
 done

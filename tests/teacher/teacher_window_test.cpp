@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "teacher/questionpreview.h"
 #include "teacher/teacherdialogs.h"
 #include "teacher/teacherwindow.h"
 
@@ -193,10 +194,10 @@ private:
     QString scratch(const QString &name) { return QDir(testsupport::qtPath(m_scratch->path())).filePath(name); }
     // The window shows paths the system's way (backslashes on Windows); empty when not there.
     static QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
-    void openFolder(const QString &folder)
+    void openFolder(const QString &folder, int waitMs = 10000)
     {
         m_dialogs->answers.push_back(folder);
-        clickAndWait(QStringLiteral("Вибрати теку з тестом"));
+        clickAndWait(QStringLiteral("Вибрати теку з тестом"), waitMs);
     }
     QString faultyTest()
     {
@@ -280,6 +281,7 @@ void TeacherWindowTest::exportsEachFormat_data()
     QTest::newRow("aiken") << 0 << QByteArray("ANSWER: C\r\n");
     QTest::newRow("gift") << 1 << QByteArray("\t=\xD0\x93\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBB\xD0\xB0\r\n"); // "=Говерла"
     QTest::newRow("moodle-xml") << 2 << QByteArray("<question type=\"multichoice\">");
+    QTest::newRow("pdf") << 3 << QByteArray("/BaseFont /LiberationSans");
 }
 
 void TeacherWindowTest::exportsEachFormat()
@@ -344,7 +346,11 @@ void TeacherWindowTest::focusComesBackAfterTheWork()
 
 void TeacherWindowTest::everyControlIsNamedAndReachedByKeyboard()
 {
+    // The preview's answer buttons are a picture of the pupil's, and take no keys.
+    const QWidget *pictured = m_window->findChild<QuestionPreview *>()->controlArea();
     for (auto *widget : m_window->findChildren<QWidget *>()) {
+        if (pictured->isAncestorOf(widget))
+            continue;
         if (qobject_cast<QPushButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
             qobject_cast<QComboBox *>(widget) || qobject_cast<QTreeWidget *>(widget) ||
             qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QProgressBar *>(widget) ||
@@ -369,7 +375,7 @@ void TeacherWindowTest::everyControlIsNamedAndReachedByKeyboard()
         for (int i = 0; i < tabs->count(); ++i)
             letters << letterOf(tabs->tabText(i));
         for (auto *widget : m_window->findChildren<QWidget *>()) {
-            if (!widget->isVisible())
+            if (!widget->isVisible() || pictured->isAncestorOf(widget))
                 continue;
             if (auto *b = qobject_cast<QPushButton *>(widget))
                 letters << letterOf(b->text());
@@ -386,6 +392,8 @@ void TeacherWindowTest::everyControlIsNamedAndReachedByKeyboard()
             buddies << label->buddy();
     }
     for (auto *widget : m_window->findChildren<QWidget *>()) {
+        if (pictured->isAncestorOf(widget))
+            continue;
         if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) ||
             qobject_cast<QTreeWidget *>(widget) || qobject_cast<QPlainTextEdit *>(widget) ||
             qobject_cast<QListWidget *>(widget))
@@ -428,7 +436,8 @@ void TeacherWindowTest::hugeTitleShowsItsStart()
     files.otv = "a\r\nb\r\nc\r\nd\r\ne\r\n";
     m_scratch->writeTest(files, "huge", "t.tst");
     title.clear();
-    openFolder(scratch(QStringLiteral("huge")));
+    // Read for editing as well as checked: longer than a test of a usual size takes.
+    openFolder(scratch(QStringLiteral("huge")), 60000);
 
     const qsizetype most = 4 << 20; // far more than any screen shows, far less than the title
     QString shown;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs with QT_SCALE_FACTOR=2: every window is read back at two device pixels a layout pixel.
+#include "tests/support/painted_pictures.h"
 #include "tests/support/program_driver.h"
 #include "tests/ui/widgets/pixels.h"
 
@@ -422,7 +423,7 @@ void HighDensityTest::programIconIsSharpAtEveryDensity()
         QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown.size(), QSize(64, 64));
-    QCOMPARE(shown, pictures::programIcon(64).toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shown, testsupport::painted::programIcon(64).convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(HighDensityTest)

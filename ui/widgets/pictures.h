@@ -4,13 +4,12 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program's pictures, painted in code.
+// The program's pictures, the files of pictures/ in its resources.
 namespace widgets::pictures {
 
-// 32 x 32: diagonal bands under "K++"; other sides paint the same drawing scaled, smoothed.
-QPixmap programIcon(int side = 32);
-QIcon programIconSet(); // the icon at 1 to 4 times 32 pixels, so no screen density blurs it; made
-                        // when a window first shows it
+// The program icon (diagonal bands under "K++") at 1 to 4 times 32 pixels, so no screen density
+// blurs it. One set serves every window.
+QIcon programIconSet();
 QPixmap doorPicture();        // 18 x 18: an open door with an exit sign, olive background
 QPixmap greyedDoorPicture();  // 18 x 18: the same, greyed
 QPixmap smileyPicture();      // 29 x 27: a smiling face on white

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/painted_pictures.h"
 #include "tests/ui/widgets/pixels.h"
 
 #include "ui/widgets/bitbutton.h"
@@ -227,7 +228,7 @@ void BitButtonTest::pictures_data()
     const QColor black(0, 0, 0), white(255, 255, 255), yellow(255, 255, 0), magenta(255, 0, 255),
         cyan(0, 255, 255), navy(0, 0, 128), olive(128, 128, 0), grey(128, 128, 128);
     QTest::newRow("program icon")
-        << pictures::programIcon() << QSize(32, 32) << 16
+        << pictures::programIconSet().pixmap(QSize(32, 32), 1.0) << QSize(32, 32) << 16
         << QList<QColor>{magenta, cyan, QColor(0, 128, 0), black, yellow} << QList<QColor>{}
         << QColor();
     QTest::newRow("door")
@@ -283,11 +284,11 @@ void BitButtonTest::largerProgramIconIsTheSameDrawing_data()
 void BitButtonTest::largerProgramIconIsTheSameDrawing()
 {
     QFETCH(int, side);
-    const QPixmap picture = pictures::programIcon(side);
+    const QImage picture = testsupport::painted::programIcon(side);
     QCOMPARE(picture.size(), QSize(side, side));
-    QVERIFY(!picture.hasAlpha());
-    const QImage large = picture.toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage small = pictures::programIcon().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!picture.hasAlphaChannel());
+    const QImage large = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage small = testsupport::painted::programIcon().convertToFormat(QImage::Format_RGB32);
 
     int compared = 0;
     for (int y = 1; y < 31; ++y) {
