@@ -920,29 +920,31 @@ bool TeacherWindow::writable(const QString &refused, QStringList *warnings)
 }
 
 // The pupils' program on the test as it stands: the saved folder, or a copy of the changes
-// in a folder of the window's own, which KVARTOL reads once, as it starts.
+// in a folder of the window's own, removed as the window closes.
 void TeacherWindow::takeTest()
 {
     if (m_busy)
         return;
     try {
         if (m_editedFile && !m_history.modified()) {
-            startPupilProgram(qtPathOf(m_editedFile->parent_path()));
+            startPupilProgram(qtPathOf(m_editedFile->parent_path()), m_programFolder);
             return;
         }
         if (!writable(QStringLiteral("KVARTOL не запущено"), nullptr))
             return;
-        m_takenCopy = std::make_unique<QTemporaryDir>();
-        if (!m_takenCopy->isValid())
+        // One folder for them all, each copy kept: a KVARTOL started before may not have read its own yet.
+        if (!m_takenCopies)
+            m_takenCopies = std::make_unique<QTemporaryDir>();
+        if (!m_takenCopies->isValid())
             throw quiz::Error("Не вдалося створити тимчасову теку для копії тесту: " +
-                              m_takenCopy->errorString().toStdString());
-        const auto copy = diskPath(m_takenCopy->path()) / "test";
+                              m_takenCopies->errorString().toStdString());
+        const auto copy = diskPath(m_takenCopies->path()) / std::to_string(++m_copiesTaken);
         const std::string titleName = m_editedFile ? m_editedFile->filename().string() : std::string("test.tst");
         const auto outcome = checker::saveAsNew(copy, savedTest(draft(), titleName),
                                                 m_editedFile ? m_editedFile->parent_path() : fs::path());
         if (outcome.refusal != checker::CopyOutcome::Refusal::None)
             throw quiz::Error(checker::messages::copyRefused(outcome, copy));
-        startPupilProgram(qtPathOf(copy));
+        startPupilProgram(qtPathOf(copy), m_programFolder);
     } catch (const std::exception &e) {
         m_dialogs.error(this, QStringLiteral("KVARTOL не запущено"), utf8(e.what()));
     }

@@ -6,6 +6,7 @@
 #include "checker/drafthistory.h"
 #include "checker/draftopen.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -56,6 +57,8 @@ public:
     QString shownTest() const;
     const checker::Draft &draft() const { return m_history.draft(); }
     bool modified() const { return m_history.modified(); }
+    // Where KVARTOL is found; beside this program unless told.
+    void setPupilProgramFolder(const QString &folder) { m_programFolder = folder; }
 
     // Each asks first when there are changes not saved.
     void newTest();
@@ -119,7 +122,9 @@ private:
     std::vector<checker::DraftFinding> m_fileFindings; // of the files the draft was opened from
     bool m_busy = false;
     bool m_showing = false; // the fields are being filled, not typed in
-    std::unique_ptr<QTemporaryDir> m_takenCopy; // the changes the pupils' program was started on
+    std::unique_ptr<QTemporaryDir> m_takenCopies; // the changes the pupils' program was started on
+    int m_copiesTaken = 0;
+    QString m_programFolder = QCoreApplication::applicationDirPath();
     QPointer<QWidget> m_focusBeforeWork; // where the teacher was when the work started
     QPointer<QWidget> m_focusDuringWork; // where disabling the controls moved the focus
 

@@ -5,6 +5,7 @@
 
 #include "tests/support/qt_path.h"
 #include "tests/support/scratch_folder.h"
+#include "ui/widgets/memo.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -119,6 +120,7 @@ private slots:
     void opensAFolderASaveWasStoppedIn();
     void unsavedChangesAsk_data();
     void unsavedChangesAsk();
+    void previewFollowsTheTypingAndTakesTheTest();
 
 private:
     // Clicks the button and waits for the work it starts.
@@ -418,6 +420,53 @@ void TeacherWindowTest::opensAFolderNamedInWindows1251()
     QVERIFY2(report().contains(QStringLiteral("Кількість питань: 2")), qPrintable(report()));
     QVERIFY(m_dialogs->errors.isEmpty());
 #endif
+}
+
+void TeacherWindowTest::previewFollowsTheTypingAndTakesTheTest()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in program is a shell script");
+#endif
+    const QString folder = sampleCopy();
+    openAndWait(folder);
+    const QString programs = scratch(QStringLiteral("programs"));
+    QDir().mkpath(programs);
+    // Says where it was started and keeps the questions it found there, then ends.
+    const QString program = testsupport::qtPath(m_scratch->write(
+        "programs/KVARTOL", "#!/bin/sh\ncp vop.txt \"$(dirname \"$0\")/vop.txt\" && pwd -P > \"$0.tmp\" && "
+                            "mv \"$0.tmp\" \"$(dirname \"$0\")/started-in\"\n"));
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    m_window->setPupilProgramFolder(programs);
+    const QString startedIn = programs + QStringLiteral("/started-in");
+    const auto take = [&] {
+        QFile::remove(startedIn);
+        m_window->findChild<QuestionPreview *>()->findChild<QPushButton *>(QStringLiteral("TakeTest"))->click();
+        QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(startedIn); }, 10000));
+    };
+
+    // Saved: the test's own folder.
+    take();
+    QCOMPARE(QString::fromLocal8Bit(readFile(startedIn)).trimmed(), QDir(folder).canonicalPath());
+
+    // Typed, not saved: the preview shows it at once, and KVARTOL gets a copy of the changes,
+    // kept while the window is open.
+    questions()->setCurrentRow(1);
+    type(QStringLiteral("Текст питання"), QStringLiteral(" (A & B)"));
+    const auto *memo = m_window->findChild<QuestionPreview *>()->controlArea()->findChild<widgets::Memo *>();
+    QVERIFY2(memo->lines().join(QLatin1Char(' ')).contains(QStringLiteral(" (A & B)")), qPrintable(memo->lines().join('|')));
+    take();
+    const QString copy = QString::fromLocal8Bit(readFile(startedIn)).trimmed();
+    QVERIFY(copy != QDir(folder).canonicalPath());
+    QVERIFY(readFile(programs + QStringLiteral("/vop.txt")).contains(" (A & B)\r\n"));
+    QVERIFY(!readFile(folder + QStringLiteral("/vop.txt")).contains(" (A & B)"));
+    take(); // another copy; the first stays for the KVARTOL that may still read it
+    QVERIFY(QFileInfo::exists(copy));
+
+    m_dialogs->unsavedAnswer = TeacherDialogs::Unsaved::Discard;
+    QVERIFY(m_window->close());
+    m_window.reset();
+    QVERIFY(!QFileInfo::exists(copy));
 }
 
 QTEST_MAIN(TeacherWindowTest)
