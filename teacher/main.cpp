@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kvartol-teacher: the checker's window, for teachers who do not use a terminal.
+// kvartol-teacher: the test editor with the checker in it, for teachers who do not use a terminal.
 #include "teacher/teacherdialogs.h"
 #include "teacher/teacherwindow.h"
 

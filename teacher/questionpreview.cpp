@@ -84,8 +84,9 @@ QuestionPreview::QuestionPreview(QWidget *parent)
         button->setFocusPolicy(Qt::NoFocus);
     }
 
-    m_takeTest = new QPushButton(QStringLiteral("Пройти тест у KVARTOL"), this);
+    m_takeTest = new QPushButton(QStringLiteral("Про&йти тест у KVARTOL"), this);
     m_takeTest->setObjectName(QStringLiteral("TakeTest"));
+    m_takeTest->setAccessibleName(QStringLiteral("Пройти тест у KVARTOL"));
     m_takeTest->setAccessibleDescription(QStringLiteral("Відкрити тест у програмі для учнів, як його пройде учень"));
     connect(m_takeTest, &QPushButton::clicked, this, &QuestionPreview::takeTestRequested);
 

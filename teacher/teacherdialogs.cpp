@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -56,4 +57,36 @@ void StockDialogs::error(QWidget *parent, const QString &caption, const QString 
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
     ui::keepOffTaskbar(&box);
     box.exec();
+}
+
+void StockDialogs::inform(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    ui::keepOffTaskbar(&box);
+    box.exec();
+}
+
+TeacherDialogs::Unsaved StockDialogs::unsaved(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Зміни не збережено"), text, QMessageBox::NoButton, parent);
+    QPushButton *save = box.addButton(QStringLiteral("&Зберегти"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QStringLiteral("&Не зберігати"), QMessageBox::DestructiveRole);
+    box.addButton(QStringLiteral("&Скасувати"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    ui::keepOffTaskbar(&box);
+    box.exec();
+    if (box.clickedButton() == save)
+        return Unsaved::Save;
+    return box.clickedButton() == discard ? Unsaved::Discard : Unsaved::Cancel;
+}
+
+bool StockDialogs::goOn(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("&Так, зберегти"), QMessageBox::AcceptRole);
+    auto *no = box.addButton(QStringLiteral("&Ні"), QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    ui::keepOffTaskbar(&box);
+    box.exec();
+    return box.clickedButton() == yes;
 }

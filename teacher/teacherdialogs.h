@@ -10,6 +10,9 @@ class QWidget;
 // can answer them; StockDialogs asks with Qt's own dialogs.
 class TeacherDialogs {
 public:
+    // What to do with changes not saved yet, before they would be lost.
+    enum class Unsaved { Save, Discard, Cancel };
+
     virtual ~TeacherDialogs() = default;
     // An empty answer is a cancel.
     virtual QString testFolder(QWidget *parent, const QString &start) = 0;
@@ -18,6 +21,11 @@ public:
     virtual QString newPath(QWidget *parent, const QString &caption, const QString &suggested,
                             const QString &filter) = 0;
     virtual void error(QWidget *parent, const QString &caption, const QString &text) = 0;
+    virtual void inform(QWidget *parent, const QString &caption, const QString &text) = 0;
+    // "Зберегти", "Не зберігати" or "Скасувати".
+    virtual Unsaved unsaved(QWidget *parent, const QString &text) = 0;
+    // Yes to go on in spite of what text says.
+    virtual bool goOn(QWidget *parent, const QString &caption, const QString &text) = 0;
 };
 
 class StockDialogs : public TeacherDialogs {
@@ -30,4 +38,7 @@ public:
     QString aikenFile(QWidget *parent, const QString &start) override;
     QString newPath(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter) override;
     void error(QWidget *parent, const QString &caption, const QString &text) override;
+    void inform(QWidget *parent, const QString &caption, const QString &text) override;
+    Unsaved unsaved(QWidget *parent, const QString &text) override;
+    bool goOn(QWidget *parent, const QString &caption, const QString &text) override;
 };

@@ -140,7 +140,7 @@ if [ "$installer" = yes ]; then
   ! grep '@[A-Za-z_]*@' "$installed/licences/README.txt" || fail "licences/README.txt has an unfilled name"
   start_entry KVARTOL KVARTOL.exe '^Завантаження теми тесту$'
   # Qt adds the program's display name to its titles on Windows.
-  start_entry "KVARTOL для вчителя" kvartol-teacher.exe '^KVARTOL: перевірка тестів для вчителя( - KVARTOL для вчителя)?$'
+  start_entry "KVARTOL для вчителя" kvartol-teacher.exe '^Новий тест — KVARTOL: редактор тестів( - KVARTOL для вчителя)?$'
   wine "$installed/kvartol-check.exe" "$target\\samples\\heohrafiia" >"$scratch/check.log" 2>&1 ||
     fail "the installed kvartol-check rejects the installed sample (status $?)"
   wineserver -w

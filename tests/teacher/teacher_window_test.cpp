@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "teacher/questionpreview.h"
 #include "teacher/teacherdialogs.h"
 #include "teacher/teacherwindow.h"
 
 #include "tests/support/qt_path.h"
 #include "tests/support/scratch_folder.h"
+#include "ui/widgets/memo.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,10 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -38,6 +44,21 @@ public:
         return next(caption);
     }
     void error(QWidget *, const QString &, const QString &text) override { errors << text; }
+    void inform(QWidget *, const QString &, const QString &text) override { told << text; }
+    Unsaved unsaved(QWidget *, const QString &) override
+    {
+        asked << QStringLiteral("unsaved");
+        return unsavedAnswer;
+    }
+    bool goOn(QWidget *, const QString &, const QString &) override
+    {
+        asked << QStringLiteral("goOn");
+        return goOnAnswer;
+    }
+
+    QStringList told;
+    Unsaved unsavedAnswer = Unsaved::Cancel;
+    bool goOnAnswer = true;
 
 private:
     QString next(const QString &what)
@@ -67,6 +88,8 @@ private slots:
         m_dialogs = std::make_unique<AnsweringDialogs>();
         m_window = std::make_unique<TeacherWindow>(*m_dialogs);
         m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_scratch = std::make_unique<testsupport::ScratchFolder>();
     }
     void cleanup()
@@ -88,14 +111,24 @@ private slots:
     void focusComesBackAfterTheWork();
     void hugeTitleShowsItsStart();
     void opensAFolderNamedInWindows1251();
+    void editsTheSampleSavesAndReopens();
+    void newTestWrittenAndSavedByKeyboard();
+    void faultyFolderShowsItsFindingsOnTheirQuestions();
+    void uncodableCharacterStopsTheSaveUntilReplaced();
+    void undoAndRedoEveryChange();
+    void dropInTheListMovesTheQuestion();
+    void opensAFolderASaveWasStoppedIn();
+    void unsavedChangesAsk_data();
+    void unsavedChangesAsk();
+    void previewFollowsTheTypingAndTakesTheTest();
 
 private:
     // Clicks the button and waits for the work it starts.
-    void clickAndWait(const QString &accessibleName)
+    void clickAndWait(const QString &accessibleName, int waitMs = 10000)
     {
         QSignalSpy finished(m_window.get(), &TeacherWindow::workFinished);
         button(accessibleName)->click();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(waitMs));
         QVERIFY(!m_window->findChild<QProgressBar *>()->isVisible());
     }
     QPushButton *button(const QString &accessibleName)
@@ -107,14 +140,66 @@ private:
         qFatal("no button %s", qPrintable(accessibleName));
     }
     QTreeWidget *findings() { return m_window->findChild<QTreeWidget *>(); }
+    template <class W> W *named(const QString &accessibleName)
+    {
+        for (auto *w : m_window->findChildren<W *>()) {
+            if (w->accessibleName() == accessibleName)
+                return w;
+        }
+        qFatal("no control %s", qPrintable(accessibleName));
+    }
+    QLineEdit *field(const QString &accessibleName) { return named<QLineEdit>(accessibleName); }
+    QListWidget *questions() { return named<QListWidget>(QStringLiteral("Питання тесту")); }
+    // Types into a field as the teacher does, with the keyboard.
+    void type(const QString &accessibleName, const QString &text)
+    {
+        auto *f = field(accessibleName);
+        f->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f, Qt::Key_End);
+        typeHere(text);
+    }
+    // Letters of any script, as a keyboard layout gives them.
+    static void typeHere(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    void keys(QKeyCombination combination)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(),
+                        combination.key(), combination.keyboardModifiers());
+    }
+    // The sample, in a folder of the test's own, to be changed.
+    QString sampleCopy()
+    {
+        const QDir sample(QStringLiteral(KVARTOL_SAMPLE_DIR));
+        for (const auto &name : sample.entryList(QDir::Files))
+            m_scratch->write("sample/" + name.toStdString(), readFile(sample.filePath(name)).toStdString());
+        return scratch(QStringLiteral("sample"));
+    }
+    void openAndWait(const QString &path)
+    {
+        QSignalSpy finished(m_window.get(), &TeacherWindow::workFinished);
+        m_window->openTest(path);
+        QVERIFY(finished.wait(10000));
+    }
+    // Shows the tab a control is on, as the teacher would before using it.
+    void showPaneOf(QWidget *widget)
+    {
+        auto *tabs = m_window->findChild<QTabWidget *>();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(widget))
+                tabs->setCurrentIndex(i);
+        }
+    }
     QString report() { return m_window->findChild<QPlainTextEdit *>()->toPlainText(); }
     QString scratch(const QString &name) { return QDir(testsupport::qtPath(m_scratch->path())).filePath(name); }
     // The window shows paths the system's way (backslashes on Windows); empty when not there.
     static QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
-    void openFolder(const QString &folder)
+    void openFolder(const QString &folder, int waitMs = 10000)
     {
         m_dialogs->answers.push_back(folder);
-        clickAndWait(QStringLiteral("Вибрати теку з тестом"));
+        clickAndWait(QStringLiteral("Вибрати теку з тестом"), waitMs);
     }
     QString faultyTest()
     {
@@ -252,6 +337,7 @@ void TeacherWindowTest::focusComesBackAfterTheWork()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     // As the teacher presses it, by the keyboard: the button has the focus.
     QPushButton *b = button(pressed);
+    showPaneOf(b);
     b->setFocus(Qt::TabFocusReason);
     QSignalSpy finished(m_window.get(), &TeacherWindow::workFinished);
     QTest::keyClick(b, Qt::Key_Space);
@@ -262,32 +348,61 @@ void TeacherWindowTest::focusComesBackAfterTheWork()
 
 void TeacherWindowTest::everyControlIsNamedAndReachedByKeyboard()
 {
+    // The preview's answer buttons are a picture of the pupil's, and take no keys.
+    const QWidget *pictured = m_window->findChild<QuestionPreview *>()->controlArea();
     for (auto *widget : m_window->findChildren<QWidget *>()) {
+        if (pictured->isAncestorOf(widget))
+            continue;
         if (qobject_cast<QPushButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
             qobject_cast<QComboBox *>(widget) || qobject_cast<QTreeWidget *>(widget) ||
-            qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QProgressBar *>(widget))
+            qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QProgressBar *>(widget) ||
+            qobject_cast<QListWidget *>(widget) || qobject_cast<QRadioButton *>(widget))
             QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
         if (auto *b = qobject_cast<QPushButton *>(widget))
             QVERIFY2(b->text().contains(QLatin1Char('&')), qPrintable(b->text()));
     }
-    // No two controls share an underlined letter, or Alt with it would reach only one of them.
-    QStringList letters;
-    for (auto *widget : m_window->findChildren<QWidget *>()) {
-        QString text;
-        if (auto *b = qobject_cast<QPushButton *>(widget))
-            text = b->text();
-        else if (auto *l = qobject_cast<QLabel *>(widget); l && l->buddy())
-            text = l->text();
+    // No two controls seen together share an underlined letter, or Alt with it would reach only
+    // one of them: the menus and the tabs are seen with every tab's controls.
+    auto *tabs = m_window->findChild<QTabWidget *>();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto letterOf = [](const QString &text) {
         const auto at = text.indexOf(QLatin1Char('&'));
-        if (at >= 0)
-            letters << text.mid(at + 1, 1).toLower();
+        return at >= 0 ? text.mid(at + 1, 1).toLower() : QString();
+    };
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        QStringList letters;
+        for (auto *a : m_window->menuBar()->actions())
+            letters << letterOf(a->text());
+        for (int i = 0; i < tabs->count(); ++i)
+            letters << letterOf(tabs->tabText(i));
+        for (auto *widget : m_window->findChildren<QWidget *>()) {
+            if (!widget->isVisible() || pictured->isAncestorOf(widget))
+                continue;
+            if (auto *b = qobject_cast<QPushButton *>(widget))
+                letters << letterOf(b->text());
+            else if (auto *l = qobject_cast<QLabel *>(widget); l && l->buddy())
+                letters << letterOf(l->text());
+        }
+        letters.removeAll(QString());
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
     }
-    QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
     // Every field has a label whose mnemonic reaches it.
-    int buddies = 0;
-    for (auto *label : m_window->findChildren<QLabel *>())
-        buddies += label->buddy() != nullptr ? 1 : 0;
-    QCOMPARE(buddies, 6);
+    QSet<QWidget *> buddies;
+    for (auto *label : m_window->findChildren<QLabel *>()) {
+        if (label->buddy() != nullptr)
+            buddies << label->buddy();
+    }
+    for (auto *widget : m_window->findChildren<QWidget *>()) {
+        if (pictured->isAncestorOf(widget))
+            continue;
+        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget) ||
+            qobject_cast<QTreeWidget *>(widget) || qobject_cast<QPlainTextEdit *>(widget) ||
+            qobject_cast<QListWidget *>(widget))
+            QVERIFY2(buddies.contains(widget) || widget->parentWidget()->inherits("QComboBox"),
+                     qPrintable(widget->accessibleName()));
+    }
+    QCOMPARE(buddies.size(), 15);
 }
 
 // A folder unpacked from a Windows archive as it was: Qt's dialog gives its name with
@@ -307,6 +422,53 @@ void TeacherWindowTest::opensAFolderNamedInWindows1251()
 #endif
 }
 
+void TeacherWindowTest::previewFollowsTheTypingAndTakesTheTest()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the stand-in program is a shell script");
+#endif
+    const QString folder = sampleCopy();
+    openAndWait(folder);
+    const QString programs = scratch(QStringLiteral("programs"));
+    QDir().mkpath(programs);
+    // Says where it was started and keeps the questions it found there, then ends.
+    const QString program = testsupport::qtPath(m_scratch->write(
+        "programs/KVARTOL", "#!/bin/sh\ncp vop.txt \"$(dirname \"$0\")/vop.txt\" && pwd -P > \"$0.tmp\" && "
+                            "mv \"$0.tmp\" \"$(dirname \"$0\")/started-in\"\n"));
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    m_window->setPupilProgramFolder(programs);
+    const QString startedIn = programs + QStringLiteral("/started-in");
+    const auto take = [&] {
+        QFile::remove(startedIn);
+        m_window->findChild<QuestionPreview *>()->findChild<QPushButton *>(QStringLiteral("TakeTest"))->click();
+        QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(startedIn); }, 10000));
+    };
+
+    // Saved: the test's own folder.
+    take();
+    QCOMPARE(QString::fromLocal8Bit(readFile(startedIn)).trimmed(), QDir(folder).canonicalPath());
+
+    // Typed, not saved: the preview shows it at once, and KVARTOL gets a copy of the changes,
+    // kept while the window is open.
+    questions()->setCurrentRow(1);
+    type(QStringLiteral("Текст питання"), QStringLiteral(" (A & B)"));
+    const auto *memo = m_window->findChild<QuestionPreview *>()->controlArea()->findChild<widgets::Memo *>();
+    QVERIFY2(memo->lines().join(QLatin1Char(' ')).contains(QStringLiteral(" (A & B)")), qPrintable(memo->lines().join('|')));
+    take();
+    const QString copy = QString::fromLocal8Bit(readFile(startedIn)).trimmed();
+    QVERIFY(copy != QDir(folder).canonicalPath());
+    QVERIFY(readFile(programs + QStringLiteral("/vop.txt")).contains(" (A & B)\r\n"));
+    QVERIFY(!readFile(folder + QStringLiteral("/vop.txt")).contains(" (A & B)"));
+    take(); // another copy; the first stays for the KVARTOL that may still read it
+    QVERIFY(QFileInfo::exists(copy));
+
+    m_dialogs->unsavedAnswer = TeacherDialogs::Unsaved::Discard;
+    QVERIFY(m_window->close());
+    m_window.reset();
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
 QTEST_MAIN(TeacherWindowTest)
 #include "teacher_window_test.moc"
 
@@ -323,7 +485,8 @@ void TeacherWindowTest::hugeTitleShowsItsStart()
     files.otv = "a\r\nb\r\nc\r\nd\r\ne\r\n";
     m_scratch->writeTest(files, "huge", "t.tst");
     title.clear();
-    openFolder(scratch(QStringLiteral("huge")));
+    // Read for editing as well as checked: longer than a test of a usual size takes.
+    openFolder(scratch(QStringLiteral("huge")), 60000);
 
     const qsizetype most = 4 << 20; // far more than any screen shows, far less than the title
     QString shown;
@@ -338,4 +501,218 @@ void TeacherWindowTest::hugeTitleShowsItsStart()
     QVERIFY(whole.contains(u'…'));
     QVERIFY2(whole.size() < most, qPrintable(QString::number(whole.size())));
     QVERIFY(m_dialogs->errors.isEmpty());
+}
+
+void TeacherWindowTest::editsTheSampleSavesAndReopens()
+{
+    const QString folder = sampleCopy();
+    openAndWait(folder);
+    QCOMPARE(questions()->count(), 12);
+    QVERIFY(m_window->windowTitle().contains(QStringLiteral("heohrafiia.tst")));
+    QVERIFY(!m_window->isWindowModified());
+    questions()->setCurrentRow(2);
+    const QString before = field(QStringLiteral("Текст питання"))->text();
+    type(QStringLiteral("Текст питання"), QStringLiteral(" (A & B)"));
+    type(QStringLiteral("Варіант 4"), QStringLiteral("!"));
+    named<QRadioButton>(QStringLiteral("Правильний варіант 5"))->click();
+    QVERIFY(m_window->isWindowModified());
+    const QByteArray otherFile = "mine";
+    m_scratch->write("sample/notes.txt", otherFile.toStdString());
+
+    keys(QKeyCombination(Qt::CTRL, Qt::Key_S));
+    QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+    QVERIFY(!m_window->isWindowModified());
+    QVERIFY(readFile(folder + QStringLiteral("/vop.txt")).contains(" (A & B)\r\n"));
+    QCOMPARE(readFile(folder + QStringLiteral("/kod.txt")).split('\n').value(2), QByteArray("5\r"));
+    QCOMPARE(readFile(folder + QStringLiteral("/notes.txt")), otherFile);
+    QSignalSpy finished(m_window.get(), &TeacherWindow::workFinished);
+    QVERIFY(finished.wait(10000)); // the check of the saved files
+    QVERIFY2(report().contains(QStringLiteral("тест готовий")), qPrintable(report()));
+
+    // Opened again, by another window: what was saved, and nothing asked on closing.
+    m_window = std::make_unique<TeacherWindow>(*m_dialogs);
+    m_window->show();
+    openAndWait(folder);
+    QCOMPARE(m_window->draft().questions.at(2).text, (before + QStringLiteral(" (A & B)")).toStdString());
+    QCOMPARE(m_window->draft().questions.at(2).key, 5);
+    QVERIFY(m_window->close());
+    QVERIFY(!m_dialogs->asked.contains(QStringLiteral("unsaved")));
+}
+
+void TeacherWindowTest::newTestWrittenAndSavedByKeyboard()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(questions()->count(), 1);
+    QCOMPARE(QApplication::focusWidget(), field(QStringLiteral("Назва тесту")));
+    typeHere(QStringLiteral("Фізика"));
+    QByteArray keyFile;
+    for (int q = 1; q <= 2; ++q) {
+        if (q > 1)
+            keys(QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_N));
+        else // past the second line and the list
+            for (int i = 0; i < 3; ++i)
+                keys(QKeyCombination(Qt::NoModifier, Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), field(QStringLiteral("Текст питання")));
+        typeHere(QStringLiteral("Питання %1").arg(q));
+        for (int c = 1; c <= 5; ++c) {
+            keys(QKeyCombination(Qt::NoModifier, Qt::Key_Tab));
+            typeHere(QStringLiteral("в%1").arg(c));
+        }
+        keys(QKeyCombination(Qt::NoModifier, Qt::Key_Tab)); // to the right choice, the first
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Правильний варіант 1"));
+        keys(QKeyCombination(Qt::NoModifier, Qt::Key_Down));
+        keyFile += "2\r\n";
+    }
+    QCOMPARE(questions()->count(), 2);
+    m_dialogs->answers.push_back(scratch(QStringLiteral("fizyka")));
+    keys(QKeyCombination(Qt::CTRL, Qt::Key_S));
+    QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+    QCOMPARE(m_dialogs->asked.value(0), QStringLiteral("Нова тека для тесту"));
+    QCOMPARE(readFile(scratch(QStringLiteral("fizyka/kod.txt"))), keyFile);
+    QCOMPARE(readFile(scratch(QStringLiteral("fizyka/fizyka.tst"))).left(8), QByteArray("\xD4\xB3\xE7\xE8\xEA\xE0\r\n"));
+    QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("fizyka.tst")));
+    QVERIFY(!m_window->isWindowModified());
+}
+
+void TeacherWindowTest::faultyFolderShowsItsFindingsOnTheirQuestions()
+{
+    openAndWait(faultyTest());
+    QCOMPARE(questions()->count(), 2);
+    // Key 9 stands on question 2; the spaces after the first key on question 1.
+    for (int row = 0; row < 2; ++row) {
+        const auto *item = questions()->item(row);
+        QVERIFY2(item->data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral("(є зауваження)")),
+                 qPrintable(item->data(Qt::AccessibleTextRole).toString()));
+    }
+    questions()->setCurrentRow(1);
+    auto *right = named<QRadioButton>(QStringLiteral("Правильний варіант 1"));
+    QVERIFY2(right->accessibleDescription().contains(QStringLiteral("9")), qPrintable(right->accessibleDescription()));
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY(!named<QRadioButton>(QStringLiteral("Правильний варіант %1").arg(i))->isChecked());
+    QVERIFY(named<QLabel>(QStringLiteral("Зауваження до питання"))->text().contains(QStringLiteral("питання 2")));
+
+    // Moved first, the question takes what was found of its key along.
+    button(QStringLiteral("Перемістити питання вище"))->click();
+    QCOMPARE(questions()->currentRow(), 0);
+    QVERIFY2(right->accessibleDescription().contains(QStringLiteral("9")), qPrintable(right->accessibleDescription()));
+    // Set right, the mark on it goes.
+    named<QRadioButton>(QStringLiteral("Правильний варіант 3"))->click();
+    QVERIFY(!questions()->item(0)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("зауваження")));
+    QVERIFY(right->accessibleDescription().isEmpty());
+}
+
+void TeacherWindowTest::uncodableCharacterStopsTheSaveUntilReplaced()
+{
+    const QString folder = sampleCopy();
+    openAndWait(folder);
+    const QByteArray answers = readFile(folder + QStringLiteral("/otv.txt"));
+    type(QStringLiteral("Варіант 2"), QStringLiteral(" ≤ 5"));
+    auto *choice = field(QStringLiteral("Варіант 2"));
+    QVERIFY2(choice->accessibleDescription().contains(QStringLiteral("≤")), qPrintable(choice->accessibleDescription()));
+    QVERIFY(questions()->item(0)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("зауваження")));
+    QVERIFY(!m_window->save());
+    QCOMPARE(m_dialogs->errors.size(), 1);
+    QCOMPARE(readFile(folder + QStringLiteral("/otv.txt")), answers);
+
+    button(QStringLiteral("Замінити знаки на близькі"))->click();
+    QVERIFY(choice->text().endsWith(QStringLiteral(" <= 5")));
+    QVERIFY(choice->accessibleDescription().isEmpty());
+    QVERIFY(m_window->save());
+    QVERIFY(readFile(folder + QStringLiteral("/otv.txt")).contains(" <= 5\r\n"));
+}
+
+// Each step, then each undone in turn back to the start, then each redone.
+void TeacherWindowTest::undoAndRedoEveryChange()
+{
+    std::vector<checker::Draft> states{m_window->draft()};
+    auto step = [&](auto &&act) {
+        act();
+        QVERIFY2(m_window->draft() != states.back(), qPrintable(QString::number(states.size())));
+        states.push_back(m_window->draft());
+    };
+    step([&] { type(QStringLiteral("Текст питання"), QStringLiteral("Перше")); }); // one step, not five
+    step([&] { button(QStringLiteral("Додати питання"))->click(); });
+    step([&] { type(QStringLiteral("Текст питання"), QStringLiteral("Друге")); });
+    step([&] { type(QStringLiteral("Варіант 1"), QStringLiteral("так")); });
+    step([&] { button(QStringLiteral("Дублювати питання"))->click(); });
+    step([&] { type(QStringLiteral("Варіант 2"), QStringLiteral("ні")); });
+    step([&] { button(QStringLiteral("Перемістити питання вище"))->click(); });
+    step([&] { keys(QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Up)); });
+    step([&] { button(QStringLiteral("Видалити питання"))->click(); });
+    step([&] { type(QStringLiteral("Назва тесту"), QStringLiteral("Т")); });
+    QCOMPARE(m_window->draft().questions.size(), std::size_t{2});
+
+    // From the field typed in last: the keys reach the window's undo, not the field's own.
+    for (auto i = states.size() - 1; i > 0; --i) {
+        keys(QKeyCombination(Qt::CTRL, Qt::Key_Z));
+        QCOMPARE(m_window->draft(), states[i - 1]);
+    }
+    QVERIFY(!m_window->isWindowModified());
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        keys(i % 2 == 0 ? QKeyCombination(Qt::CTRL, Qt::Key_Y) : QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z));
+        QCOMPARE(m_window->draft(), states[i]);
+    }
+    QCOMPARE(field(QStringLiteral("Назва тесту"))->text(), QStringLiteral("Т"));
+}
+
+void TeacherWindowTest::dropInTheListMovesTheQuestion()
+{
+    openAndWait(sampleCopy());
+    const auto first = m_window->draft().questions.at(0);
+    // What a drop of the first question below the fourth does to the list's rows.
+    QVERIFY(questions()->model()->moveRow(QModelIndex(), 0, QModelIndex(), 4));
+    QTRY_COMPARE(m_window->draft().questions.at(3), first);
+    QVERIFY(questions()->item(3)->text().startsWith(QStringLiteral("4. ")));
+    QCOMPARE(questions()->currentRow(), 3);
+    keys(QKeyCombination(Qt::CTRL, Qt::Key_Z));
+    QCOMPARE(m_window->draft().questions.at(0), first);
+}
+
+void TeacherWindowTest::unsavedChangesAsk_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("save") << int(TeacherDialogs::Unsaved::Save) << true << true;
+    QTest::newRow("discard") << int(TeacherDialogs::Unsaved::Discard) << true << false;
+    QTest::newRow("cancel") << int(TeacherDialogs::Unsaved::Cancel) << false << false;
+}
+
+void TeacherWindowTest::unsavedChangesAsk()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    const QString folder = sampleCopy();
+    openAndWait(folder);
+    QVERIFY(m_window->close()); // nothing changed: nothing asked
+    QVERIFY(m_dialogs->asked.isEmpty());
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    type(QStringLiteral("Текст питання"), QStringLiteral("#1#"));
+    m_dialogs->unsavedAnswer = TeacherDialogs::Unsaved(answer);
+    QCOMPARE(m_window->close(), closes);
+    QCOMPARE(m_dialogs->asked, QStringList{QStringLiteral("unsaved")});
+    QCOMPARE(readFile(folder + QStringLiteral("/vop.txt")).contains("#1#\r\n"), written);
+    // Новий asks the same.
+    if (!closes) {
+        m_window->newTest();
+        QCOMPARE(m_dialogs->asked.size(), 2);
+        QCOMPARE(m_window->draft().questions.size(), std::size_t{12});
+    }
+}
+
+// A save stopped with the title file away: opening the folder finishes it and says so.
+void TeacherWindowTest::opensAFolderASaveWasStoppedIn()
+{
+    const auto titleFile = m_scratch->writeTest(testsupport::TestFiles{}, "stopped");
+    m_scratch->write("stopped/.kvartol-save/title-name", testsupport::TitleName);
+    m_scratch->write("stopped/.kvartol-save/title.new", "Renamed\r\n");
+    std::filesystem::rename(titleFile, titleFile.parent_path() / ".kvartol-save/title.old");
+    openAndWait(scratch(QStringLiteral("stopped")));
+    QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
+    QCOMPARE(m_dialogs->told.size(), 1);
+    QCOMPARE(m_window->draft().title, std::string("Renamed"));
+    QVERIFY(!QFileInfo::exists(scratch(QStringLiteral("stopped/.kvartol-save"))));
 }
