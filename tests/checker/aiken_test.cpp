@@ -104,6 +104,10 @@ const BadRow BadRows[] = {
     {"QuestionOnTwoLines", "Q?\nmore\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{2, Kind::QuestionTwoLines}}},
     {"FortyOneQuestions", [] { std::string s; for (int i = 0; i < 41; ++i) s += Q + "\n"; return s; }(),
      {{321, Kind::TooManyQuestions}}},
+    // The 41st question refuses the file: what follows is not read, nor told.
+    {"FortyOneQuestionsThenMore",
+     [] { std::string s; for (int i = 0; i < 41; ++i) s += Q + "\n"; return s + "Q?\nA. a\nANSWER: A\nA. a\n\x1A\nQ\n"; }(),
+     {{321, Kind::TooManyQuestions}}},
     {"NotInWindows1251", "Q ≤ 5?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{1, Kind::Uncodable}}},
     {"Empty", "\r\n\r\n", {{0, Kind::NoQuestions}}},
     {"DamagedUtf8", question("\n", ".", "Столиця\xC3 України?"), {{1, Kind::Utf8Damaged}}},
