@@ -15,7 +15,10 @@ EditorLineReader::EditorLineReader(std::string_view bytes) : bytes_(bytes)
 
 EditorLine EditorLineReader::next()
 {
-    const auto end = bytes_.find_first_of("\r\n", pos_);
+    // Two memchr passes rather than find_first_of, which looks each byte up in the set.
+    const auto lf = bytes_.find('\n', pos_);
+    const auto cr = bytes_.substr(0, lf).find('\r', pos_);
+    const auto end = cr != std::string_view::npos ? cr : lf;
     if (end == std::string_view::npos) {
         const EditorLine last{bytes_.substr(pos_), LineEnd::None};
         pos_ = bytes_.size();
