@@ -40,17 +40,6 @@ bool bytesReadAsUkrainian(std::string_view bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return Ukrainian[static_cast<unsigned char>(c)]; });
 }
 
-bool isAscii(char c)
-{
-    return static_cast<unsigned char>(c) < 0x80;
-}
-
-// The run of ASCII at the start of bytes: one character a byte in either encoding.
-std::size_t asciiRun(std::string_view bytes)
-{
-    return static_cast<std::size_t>(std::find_if_not(bytes.begin(), bytes.end(), isAscii) - bytes.begin());
-}
-
 std::string_view readPart(std::string_view bytes)
 {
     return bytes.substr(0, bytes.find(quiz::EndOfFile));
@@ -137,7 +126,7 @@ Votes votesOf(std::string_view bytes)
 {
     Votes votes;
     while (!bytes.empty()) {
-        if (const auto run = asciiRun(bytes); run > 0) { // ASCII votes for neither
+        if (const auto run = quiz::asciiRun(bytes); run > 0) { // ASCII votes for neither
             bytes.remove_prefix(run);
             continue;
         }
@@ -374,7 +363,7 @@ Recoding recodeToCp1251(std::string_view utf8, bool firstLine)
     recoding.bytes.reserve(utf8.size());
     std::size_t column = 1;
     for (std::string_view rest = withoutMark(utf8, firstLine); !rest.empty(); ++column) {
-        if (const auto run = asciiRun(rest); run > 0) {
+        if (const auto run = quiz::asciiRun(rest); run > 0) {
             recoding.bytes += rest.substr(0, run);
             rest.remove_prefix(run);
             column += run - 1;

@@ -86,16 +86,12 @@ bool isAscii(char c)
     return static_cast<unsigned char>(c) < 0x80;
 }
 
-// Where the run of ASCII at the start of text ends: that run is the same in both encodings.
+} // namespace
+
 std::size_t asciiRun(std::string_view text)
 {
-    std::size_t n = 0;
-    while (n < text.size() && isAscii(text[n]))
-        ++n;
-    return n;
+    return static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isAscii) - text.begin());
 }
-
-} // namespace
 
 std::optional<char> cp1251Byte(char32_t cp)
 {

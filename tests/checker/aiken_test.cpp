@@ -137,6 +137,16 @@ TEST_P(AikenBad, RefusesWithTheLine)
 INSTANTIATE_TEST_SUITE_P(Rows, AikenBad, ::testing::ValuesIn(BadRows),
                          [](const auto &row) { return std::string(row.param.name); });
 
+// Each line's end was looked for by a search for an LF to the end of the file: a file of lone
+// CRs took time growing with the square of its size (minutes for these 4 MiB).
+TEST(AikenLoneCrs, ReadInOnePass)
+{
+    const auto read = checker::readAiken(question("\r") + std::string(4u << 20, '\r') + "A. a\r");
+    ASSERT_EQ(read.problems.size(), 1U);
+    EXPECT_EQ(read.problems[0].kind, Kind::ChoiceWithoutQuestion);
+    EXPECT_EQ(read.problems[0].line, 7 + (4 << 20) + 1);
+}
+
 TEST(AikenUncodable, NamesTheCharacterAndItsColumn)
 {
     const auto read = checker::readAiken("Q?\nA. a ≤ b\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n");
