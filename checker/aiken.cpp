@@ -139,7 +139,7 @@ public:
             const auto line = lines.next();
             lineOpen = line.end == LineEnd::None;
             take(asUtf8(line.text, coding.of(line.text, n == 1)));
-            if (result_.problems.size() >= MostProblems)
+            if (refused_ || result_.problems.size() >= MostProblems)
                 return finished();
         }
         if (const auto unread = linesAfterEndMark(lines.tail()); unread > 0) {
@@ -261,8 +261,13 @@ private:
         }
         if (draft_) // choices, then text: the question before had no ANSWER: line
             problem(draft_->line, Kind::NoAnswer);
-        if (++questions_ == quiz::MaxQuestions + 1)
+        draft_.reset();
+        // One question too many refuses the file whatever follows: the rest is not read.
+        if (++questions_ == quiz::MaxQuestions + 1) {
             problem(line_, Kind::TooManyQuestions, {}, quiz::MaxQuestions);
+            refused_ = true;
+            return;
+        }
         draft_ = Draft{line_, std::string(line), {}};
     }
 
@@ -282,6 +287,7 @@ private:
     std::optional<Draft> draft_;
     std::int32_t line_ = 0;
     std::int32_t questions_ = 0;
+    bool refused_ = false;
 };
 
 } // namespace

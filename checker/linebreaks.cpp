@@ -3,6 +3,8 @@
 
 #include "quiz/textfile.h"
 
+#include <algorithm>
+
 namespace checker {
 
 EditorLineReader::EditorLineReader(std::string_view bytes) : bytes_(bytes)
@@ -11,11 +13,18 @@ EditorLineReader::EditorLineReader(std::string_view bytes) : bytes_(bytes)
         tail_ = bytes_.substr(stop);
         bytes_ = bytes_.substr(0, stop);
     }
+    nextLf_ = bytes_.find('\n');
+    nextCr_ = bytes_.find('\r');
 }
 
 EditorLine EditorLineReader::next()
 {
-    const auto end = bytes_.find_first_of("\r\n", pos_);
+    // Two memchr passes rather than find_first_of, which looks each byte up in the set.
+    if (nextLf_ < pos_)
+        nextLf_ = bytes_.find('\n', pos_);
+    if (nextCr_ < pos_)
+        nextCr_ = bytes_.find('\r', pos_);
+    const auto end = std::min(nextLf_, nextCr_);
     if (end == std::string_view::npos) {
         const EditorLine last{bytes_.substr(pos_), LineEnd::None};
         pos_ = bytes_.size();

@@ -27,6 +27,10 @@ private:
     std::string_view bytes_;
     std::string_view tail_;
     std::size_t pos_ = 0;
+    // Where the next LF and the next CR stand, each looked for again only once passed: a file
+    // of lone CRs is not searched to its end for an LF at every line.
+    std::size_t nextLf_ = 0;
+    std::size_t nextCr_ = 0;
 };
 
 } // namespace checker

@@ -19,28 +19,30 @@ namespace {
 // alphabets and the punctuation that editors put in.
 bool isUkrainianText(char32_t c)
 {
+    if (c >= U'А' && c <= U'я')
+        return true;
     constexpr std::array<char32_t, 24> Others = {
         U'Ё', U'ё', U'Є', U'є', U'І', U'і', U'Ї', U'ї', U'Ґ', U'ґ', U'«', U'»',
         U'–', U'—', U'…', U'’', U'‘', U'“', U'”', U'„', U'№', U'\u00A0', U'°', U'ʼ',
     };
-    return (c >= U'А' && c <= U'я') || std::find(Others.begin(), Others.end(), c) != Others.end();
+    return std::find(Others.begin(), Others.end(), c) != Others.end();
 }
 
 bool bytesReadAsUkrainian(std::string_view bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) {
-        return isUkrainianText(quiz::cp1251CodeUnit(static_cast<unsigned char>(c)));
-    });
+    // Which bytes are Ukrainian text in Windows-1251, worked out once.
+    static const auto Ukrainian = [] {
+        std::array<bool, 256> table{};
+        for (unsigned b = 0; b < 256; ++b)
+            table[b] = isUkrainianText(quiz::cp1251CodeUnit(static_cast<unsigned char>(b)));
+        return table;
+    }();
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return Ukrainian[static_cast<unsigned char>(c)]; });
 }
 
 std::string_view readPart(std::string_view bytes)
 {
     return bytes.substr(0, bytes.find(quiz::EndOfFile));
-}
-
-bool hasCp1251Form(char32_t c)
-{
-    return quiz::cp1251Byte(c).has_value();
 }
 
 } // namespace
@@ -82,7 +84,7 @@ struct Step {
     bool formed = false; // a damaged spot shaped as UTF-8 (see formedLength)
 };
 
-Step stepOf(std::string_view bytes)
+Step slowStep(std::string_view bytes)
 {
     auto decoded = quiz::decodeUtf8(bytes);
     if (decoded.valid)
@@ -90,6 +92,22 @@ Step stepOf(std::string_view bytes)
     if (const auto formed = formedLength(bytes); formed != 0)
         return {{0, formed, false}, true};
     return {decoded, false};
+}
+
+// ASCII, two-byte characters (Cyrillic) and a high byte with no continuation after it
+// (Windows-1251 text) are told here, as they make most of a text.
+inline Step stepOf(std::string_view bytes)
+{
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80)
+        return {{lead, 1, true}, false};
+    const bool continued = bytes.size() >= 2 && (static_cast<unsigned char>(bytes[1]) & 0xC0) == 0x80;
+    if (!continued)
+        return {{0, 1, false}, false};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {{static_cast<char32_t>(((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(bytes[1]) & 0x3Fu)), 2, true},
+                false};
+    return slowStep(bytes);
 }
 
 // What a line's characters above ASCII say of its encoding. Each votes for the reading in
@@ -108,6 +126,10 @@ Votes votesOf(std::string_view bytes)
 {
     Votes votes;
     while (!bytes.empty()) {
+        if (const auto run = quiz::asciiRun(bytes); run > 0) { // ASCII votes for neither
+            bytes.remove_prefix(run);
+            continue;
+        }
         const auto step = stepOf(bytes);
         const auto length = step.decoded.length;
         if (!step.decoded.valid) {
@@ -337,18 +359,26 @@ LineReading readLine(const FileCoding &coding, std::string_view line, bool first
 
 Recoding recodeToCp1251(std::string_view utf8, bool firstLine)
 {
-    utf8 = withoutMark(utf8, firstLine);
+    Recoding recoding;
+    recoding.bytes.reserve(utf8.size());
     std::size_t column = 1;
-    for (std::string_view rest = utf8; !rest.empty(); ++column) {
+    for (std::string_view rest = withoutMark(utf8, firstLine); !rest.empty(); ++column) {
+        if (const auto run = quiz::asciiRun(rest); run > 0) {
+            recoding.bytes += rest.substr(0, run);
+            rest.remove_prefix(run);
+            column += run - 1;
+            continue;
+        }
         const auto decoded = stepOf(rest).decoded;
-        const std::string character(rest.substr(0, decoded.length));
-        if (!decoded.valid)
-            return {{}, Uncodable{column, 0, character, true}};
-        if (!hasCp1251Form(decoded.codePoint))
-            return {{}, Uncodable{column, decoded.codePoint, character, false}};
+        const auto byte = decoded.valid ? quiz::cp1251Byte(decoded.codePoint) : std::nullopt;
+        if (!byte) {
+            const std::string character(rest.substr(0, decoded.length));
+            return {{}, Uncodable{column, decoded.valid ? decoded.codePoint : 0, character, !decoded.valid}};
+        }
+        recoding.bytes += *byte;
         rest.remove_prefix(decoded.length);
     }
-    return {quiz::utf8ToCp1251(utf8), std::nullopt};
+    return recoding;
 }
 
 std::string utf8OfLine(const FileCoding &coding, std::string_view line, bool firstLine)

@@ -3,6 +3,7 @@
 
 #include "quiz/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -31,17 +32,77 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // F8
 };
 
+// The byte of each character the code page has, by its 256-character page: only pages 0x00,
+// 0x04, 0x20 and 0x21 hold any. 0 stands for none, since only U+0000 is byte 0.
+constexpr std::array<std::uint8_t, 0x22> PageSlot = [] {
+    std::array<std::uint8_t, 0x22> slot{};
+    slot.fill(0xFF);
+    slot[0x00] = 0;
+    slot[0x04] = 1;
+    slot[0x20] = 2;
+    slot[0x21] = 3;
+    return slot;
+}();
+
+constexpr auto PageBytes = [] {
+    std::array<std::array<unsigned char, 256>, 4> pages{};
+    for (unsigned b = 0; b < 0x80; ++b)
+        pages[0][b] = static_cast<unsigned char>(b);
+    for (std::size_t i = 0; i < HighHalf.size(); ++i) {
+        const char16_t cp = HighHalf[i];
+        pages[PageSlot[cp >> 8]][cp & 0xFF] = static_cast<unsigned char>(0x80 + i);
+    }
+    return pages;
+}();
+
+// The UTF-8 form of each byte, for decoding without a call per byte.
+struct Utf8Form {
+    std::array<char, 3> bytes{};
+    std::uint8_t length = 0;
+};
+
+constexpr auto Utf8Forms = [] {
+    std::array<Utf8Form, 256> forms{};
+    for (unsigned b = 0; b < 256; ++b) {
+        const char16_t cp = b < 0x80 ? static_cast<char16_t>(b) : HighHalf[b - 0x80];
+        auto &form = forms[b];
+        if (cp < 0x80) {
+            form.bytes = {static_cast<char>(cp), 0, 0};
+            form.length = 1;
+        } else if (cp < 0x800) {
+            form.bytes = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0};
+            form.length = 2;
+        } else {
+            form.bytes = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
+            form.length = 3;
+        }
+    }
+    return forms;
+}();
+
+bool isAscii(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
 } // namespace
+
+std::size_t asciiRun(std::string_view text)
+{
+    return static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isAscii) - text.begin());
+}
 
 std::optional<char> cp1251Byte(char32_t cp)
 {
     if (cp < 0x80)
         return static_cast<char>(cp);
-    for (std::size_t i = 0; i < HighHalf.size(); ++i) {
-        if (HighHalf[i] == cp)
-            return static_cast<char>(0x80 + i);
-    }
-    return std::nullopt;
+    if ((cp >> 8) >= PageSlot.size() || PageSlot[cp >> 8] == 0xFF)
+        return std::nullopt;
+    const auto byte = PageBytes[PageSlot[cp >> 8]][cp & 0xFF];
+    if (byte == 0)
+        return std::nullopt;
+    return static_cast<char>(byte);
 }
 
 char16_t cp1251CodeUnit(unsigned char byte)
@@ -52,23 +113,37 @@ char16_t cp1251CodeUnit(unsigned char byte)
 std::string cp1251ToUtf8(std::string_view bytes)
 {
     std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        appendUtf8(out, cp1251CodeUnit(b));
+    out.resize(bytes.size() * 3);
+    char *to = out.data();
+    while (!bytes.empty()) {
+        const auto run = asciiRun(bytes);
+        to = std::copy_n(bytes.data(), run, to);
+        bytes.remove_prefix(run);
+        for (; !bytes.empty() && !isAscii(bytes[0]); bytes.remove_prefix(1)) {
+            const auto &form = Utf8Forms[static_cast<unsigned char>(bytes[0])];
+            to = std::copy_n(form.bytes.data(), form.length, to);
+        }
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
 std::string utf8ToCp1251(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size());
+    out.resize(text.size());
+    char *to = out.data();
     while (!text.empty()) {
+        const auto run = asciiRun(text);
+        to = std::copy_n(text.data(), run, to);
+        text.remove_prefix(run);
+        if (text.empty())
+            break;
         const Decoded d = decodeUtf8(text);
-        out += d.valid ? cp1251Byte(d.codePoint).value_or('?') : '?';
+        *to++ = d.valid ? cp1251Byte(d.codePoint).value_or('?') : '?';
         text.remove_prefix(d.length);
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

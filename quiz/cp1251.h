@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ char16_t cp1251CodeUnit(unsigned char byte);
 
 // The byte of one character, if the code page has it.
 std::optional<char> cp1251Byte(char32_t codePoint);
+
+// How many bytes at the start of text are ASCII: the same characters in Windows-1251 and UTF-8.
+std::size_t asciiRun(std::string_view text);
 
 // The reverse; a character the code page lacks (or malformed UTF-8) becomes '?'.
 std::string utf8ToCp1251(std::string_view text);

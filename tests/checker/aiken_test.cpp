@@ -104,6 +104,10 @@ const BadRow BadRows[] = {
     {"QuestionOnTwoLines", "Q?\nmore\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{2, Kind::QuestionTwoLines}}},
     {"FortyOneQuestions", [] { std::string s; for (int i = 0; i < 41; ++i) s += Q + "\n"; return s; }(),
      {{321, Kind::TooManyQuestions}}},
+    // The 41st question refuses the file: what follows is not read, nor told.
+    {"FortyOneQuestionsThenMore",
+     [] { std::string s; for (int i = 0; i < 41; ++i) s += Q + "\n"; return s + "Q?\nA. a\nANSWER: A\nA. a\n\x1A\nQ\n"; }(),
+     {{321, Kind::TooManyQuestions}}},
     {"NotInWindows1251", "Q ≤ 5?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{1, Kind::Uncodable}}},
     {"Empty", "\r\n\r\n", {{0, Kind::NoQuestions}}},
     {"DamagedUtf8", question("\n", ".", "Столиця\xC3 України?"), {{1, Kind::Utf8Damaged}}},
@@ -132,6 +136,16 @@ TEST_P(AikenBad, RefusesWithTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Rows, AikenBad, ::testing::ValuesIn(BadRows),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// Each line's end was looked for by a search for an LF to the end of the file: a file of lone
+// CRs took time growing with the square of its size (minutes for these 4 MiB).
+TEST(AikenLoneCrs, ReadInOnePass)
+{
+    const auto read = checker::readAiken(question("\r") + std::string(4u << 20, '\r') + "A. a\r");
+    ASSERT_EQ(read.problems.size(), 1U);
+    EXPECT_EQ(read.problems[0].kind, Kind::ChoiceWithoutQuestion);
+    EXPECT_EQ(read.problems[0].line, 7 + (4 << 20) + 1);
+}
 
 TEST(AikenUncodable, NamesTheCharacterAndItsColumn)
 {

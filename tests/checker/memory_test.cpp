@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "checker/aiken.h"
 #include "checker/cli.h"
 
 #include "checker/exitstatus.h"
@@ -185,5 +186,27 @@ TEST_P(ExportMemory, LongQuestionCostsLittleMoreThanTheLoad)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExportMemory, ::testing::ValuesIn(ExportRows),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// The import read on past the 41st question, which already refuses the file: a long line after
+// it was copied three times over (its UTF-8, its Windows-1251 form and the question's text).
+TEST(AikenImportMemory, NothingAfterTheFortyFirstQuestionIsRead)
+{
+    if (testsupport::AddressSanitized)
+        GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: peaks say nothing here";
+    constexpr std::size_t Size = 64 * MiB;
+    std::string bytes;
+    for (int i = 0; i < 41; ++i)
+        bytes += "Q?\r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\nE. e\r\nANSWER: A\r\n\r\n";
+    bytes += "\r\n" + std::string(Size, 'Q') + "\r\n";
+
+    const auto run = testsupport::inChild([&](std::string &said) {
+        const long before = testsupport::peakResidentKiB();
+        const auto read = checker::readAiken(bytes);
+        said = std::to_string(testsupport::peakResidentKiB() - before);
+        return read.problems.size() == 1 && read.problems[0].kind == checker::AikenProblem::Kind::TooManyQuestions ? 0 : 1;
+    });
+    ASSERT_EQ(run.status, 0) << run.said;
+    EXPECT_LE(static_cast<std::size_t>(std::stol(run.said)) * 1024, 8 * MiB) << run.said;
+}
 
 } // namespace

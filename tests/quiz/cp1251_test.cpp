@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/cp1251.h"
+#include "quiz/utf8.h"
 
 #include "tests/support/escaped_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,41 @@ TEST(Cp1251, EveryByteSurvivesTheRoundTrip)
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
     EXPECT_EQ(quiz::utf8ToCp1251(quiz::cp1251ToUtf8(all)), all);
+}
+
+// The byte of a character found the slow way: by looking through what each byte decodes to.
+std::optional<char> searchedByte(char32_t cp)
+{
+    for (int b = 0; b < 256; ++b) {
+        if (quiz::cp1251CodeUnit(static_cast<unsigned char>(b)) == cp)
+            return static_cast<char>(b);
+    }
+    return std::nullopt;
+}
+
+TEST(Cp1251, EncoderAgreesWithASearchOfTheDecoder)
+{
+    // Every character below U+2200 (all that the code page holds lie there), and from there on
+    // the edges of the BMP, the planes and past U+10FFFF.
+    std::vector<char32_t> points;
+    for (char32_t cp = 0; cp < 0x2200; ++cp)
+        points.push_back(cp);
+    for (const char32_t cp : {0x2200u, 0x22FFu, 0x2404u, 0x3004u, 0xD7FFu, 0xE000u, 0xFFFDu, 0xFFFFu, 0x10000u,
+                              0x10404u, 0x1F600u, 0x10FFFFu, 0x110000u, 0xFFFFFFFFu})
+        points.push_back(cp);
+    int withForm = 0;
+    for (const auto cp : points) {
+        const auto expected = searchedByte(cp);
+        withForm += expected ? 1 : 0;
+        EXPECT_EQ(quiz::cp1251Byte(cp), expected) << std::hex << "U+" << static_cast<std::uint32_t>(cp);
+        if (cp < 0x110000 && (cp < 0xD800 || cp > 0xDFFF)) {
+            std::string utf8;
+            quiz::appendUtf8(utf8, cp);
+            EXPECT_EQ(quiz::utf8ToCp1251("a" + utf8 + "b"), "a" + std::string(1, expected.value_or('?')) + "b")
+                << std::hex << "U+" << static_cast<std::uint32_t>(cp);
+        }
+    }
+    EXPECT_EQ(withForm, 256);
 }
 
 struct EncodeCase {
