@@ -33,6 +33,13 @@ constexpr std::array<char16_t, 128> HighHalf = {
 
 } // namespace
 
+const std::array<char16_t, 256> Cp1251CodeUnits = [] {
+    std::array<char16_t, 256> units{};
+    for (std::size_t b = 0; b < units.size(); ++b)
+        units[b] = b < 0x80 ? static_cast<char16_t>(b) : HighHalf[b - 0x80];
+    return units;
+}();
+
 std::optional<char> cp1251Byte(char32_t cp)
 {
     if (cp < 0x80)
