@@ -2,9 +2,11 @@
 #pragma once
 
 #include "quiz/bytebuffer.h"
+#include "quiz/textfile.h"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quiz {
@@ -22,7 +24,25 @@ inline constexpr std::size_t LastReadSize = 64 * 1024;
 // the bytes throws std::bad_alloc.
 std::string readBounded(std::size_t sizeAtOpening, const ReadSome &readSome);
 
-// The same into a block whose end can be given back once the reader knows what it keeps.
-ByteBuffer readBoundedBlock(std::size_t sizeAtOpening, const ReadSome &readSome);
+// The same into a block whose end can be given back once the reader knows what it keeps, a piece
+// at a time, as far as the reader asks: a file refused at its start is not read
+// to its end. The block has room for it all from the start, so the lines seen stay where they
+// are, but it is written, and so resident, only as far as it was read.
+class BoundedBlockRead final : public GrowingBytes {
+public:
+    static constexpr std::size_t PieceSize = 1024 * 1024;
+
+    BoundedBlockRead(std::size_t sizeAtOpening, ReadSome readSome);
+    std::string_view got() const override { return {block_->data(), got_}; }
+    bool more() override;
+    const std::shared_ptr<ByteBuffer> &block() const { return block_; }
+
+private:
+    std::shared_ptr<ByteBuffer> block_ = std::make_shared<ByteBuffer>();
+    std::size_t sizeAtOpening_ = 0;
+    ReadSome readSome_;
+    std::size_t got_ = 0;
+    bool ended_ = false;
+};
 
 } // namespace quiz

@@ -93,6 +93,14 @@ std::size_t asciiRun(std::string_view text)
     return static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isAscii) - text.begin());
 }
 
+// Filled before any code runs, so a converter in another start-up initialiser finds it whole.
+constinit const std::array<char16_t, 256> Cp1251CodeUnits = [] {
+    std::array<char16_t, 256> units{};
+    for (std::size_t b = 0; b < units.size(); ++b)
+        units[b] = b < 0x80 ? static_cast<char16_t>(b) : HighHalf[b - 0x80];
+    return units;
+}();
+
 std::optional<char> cp1251Byte(char32_t cp)
 {
     if (cp < 0x80)

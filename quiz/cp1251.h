@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ std::string cp1251ToUtf8(std::string_view bytes);
 
 // The character of one byte, for converting straight to UTF-16 text.
 char16_t cp1251CodeUnit(unsigned char byte);
+
+// The characters of all 256 bytes, by byte: a long text converts a lookup a byte.
+extern const std::array<char16_t, 256> Cp1251CodeUnits;
 
 // The byte of one character, if the code page has it.
 std::optional<char> cp1251Byte(char32_t codePoint);

@@ -42,8 +42,8 @@ std::string notAFileMessage(const std::string &path)
     return "Файл " + path + " не є звичайним файлом";
 }
 
-// Opens path, refuses anything but a regular file and reads it with read (readBounded or
-// readBoundedBlock).
+// Opens path, refuses anything but a regular file and reads it with read (readBounded or a
+// BoundedBlockRead).
 template <typename Read>
 auto readWholeFile(const ReadFolder &folder, const std::string &path, Read read)
 {
@@ -62,6 +62,15 @@ auto readWholeFile(const ReadFolder &folder, const std::string &path, Read read)
 
 } // namespace
 
+void readFilePart(const ReadFolder &folder, const std::string &path, const std::function<void(BoundedBlockRead &)> &use)
+{
+    readWholeFile(folder, path, [&use](std::size_t sizeAtOpening, const ReadSome &readSome) {
+        BoundedBlockRead file(sizeAtOpening, readSome);
+        use(file);
+        return 0;
+    });
+}
+
 std::string ioErrorMessage(int systemError)
 {
     return messageOf(systemfile::failureOf(systemError), systemError);
@@ -71,11 +80,6 @@ std::string readFileBytes(const std::string &path)
 {
     const ReadFolder current(".");
     return readWholeFile(current, path, readBounded);
-}
-
-ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path)
-{
-    return readWholeFile(folder, path, readBoundedBlock);
 }
 
 } // namespace quiz

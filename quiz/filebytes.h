@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "quiz/boundedread.h"
 #include "quiz/bytebuffer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quiz {
@@ -40,10 +42,11 @@ private:
     std::intptr_t held_ = -1; // POSIX: the descriptor; Windows: the folder's HANDLE
 };
 
-// The same bytes in a block whose end can be given back: what the loader keeps of a file stays
-// in the block it was read into. A relative path is taken from folder; messages name path as
-// given.
-ByteBuffer readFileBlock(const ReadFolder &folder, const std::string &path);
+// The same file read only as far as use reads it, into a block whose end can be given back:
+// what the loader keeps of a file stays in the block it was read into. use is given the file
+// while it is open. A relative path is taken from folder; messages name path as given.
+void readFilePart(const ReadFolder &folder, const std::string &path,
+                  const std::function<void(BoundedBlockRead &)> &use);
 
 // The user's message for a system error number of a failed open or read.
 std::string ioErrorMessage(int systemError);

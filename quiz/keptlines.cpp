@@ -7,7 +7,7 @@
 
 namespace quiz {
 
-KeptLines::KeptLines(ByteBuffer bytes, HeldBytes &owners) : block_(std::make_shared<ByteBuffer>(std::move(bytes)))
+KeptLines::KeptLines(std::shared_ptr<ByteBuffer> block, HeldBytes &owners) : block_(std::move(block))
 {
     owners.push_back(block_);
 }

@@ -19,14 +19,13 @@ class KeptLines {
 public:
     // The block goes to owners at once: these are the only allocations, so once a line is
     // kept, its view stays valid whatever happens next.
-    KeptLines(ByteBuffer bytes, HeldBytes &owners);
+    // The block is that of a file being read (BoundedBlockRead), as far as it was read.
+    KeptLines(std::shared_ptr<ByteBuffer> block, HeldBytes &owners);
     ~KeptLines();
     KeptLines(const KeptLines &) = delete;
     KeptLines &operator=(const KeptLines &) = delete;
 
-    std::string_view bytes() const { return block_->view(); }
-
-    // Stores line, a view into bytes(), in slot; the slot is moved along with the line's bytes.
+    // Stores line, a view into the block, in slot; the slot is moved along with the line's bytes.
     // Lines are kept in the order they stand in the file; at most MaxAnswerLines of them.
     void keep(std::string_view &slot, std::string_view line) noexcept;
 

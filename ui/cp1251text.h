@@ -13,9 +13,9 @@ namespace ui {
 inline QString fromTestText(std::string_view bytes)
 {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar *out = text.data();
+    auto *out = reinterpret_cast<char16_t *>(text.data());
     for (const char byte : bytes)
-        *out++ = QChar(quiz::cp1251CodeUnit(static_cast<unsigned char>(byte)));
+        *out++ = quiz::Cp1251CodeUnits[static_cast<unsigned char>(byte)];
     return text;
 }
 

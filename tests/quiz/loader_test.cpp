@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -492,6 +493,62 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}));
 
 constexpr std::size_t MiB = 1u << 20;
+
+// Bytes this process has read from files so far; none where the system does not count them.
+std::optional<std::size_t> bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        std::size_t value = 0;
+        io >> value;
+        if (name == "rchar:")
+            return value;
+    }
+    return std::nullopt;
+}
+
+// A refusal is decided at the line that breaks the rule: the file is read no further than that,
+// however much follows, and the message is the one a whole read gave.
+struct RefusalCase {
+    const char *what;
+    std::optional<std::string> TestFolder::*member;
+    std::string start; // followed by MiB * 16 of lines
+    std::string message;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+using Refusal = InTestFolder<::testing::TestWithParam<RefusalCase>>;
+
+TEST_P(Refusal, ReadsNoFurtherThanWhereItIsDecided)
+{
+    const auto &c = GetParam();
+    TestFolder files;
+    files.*c.member = c.start + crlfLines(int(MiB * 16 / 32), [](int) { return std::string(30, 'z'); });
+    write(files);
+    const auto before = bytesReadSoFar();
+    if (!before)
+        GTEST_SKIP() << "the system counts no bytes read";
+
+    EXPECT_EQ(load(), c.message);
+
+    EXPECT_LT(*bytesReadSoFar() - *before, 4 * MiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Refusal,
+    ::testing::Values(
+        RefusalCase{"the 41st key", &TestFolder::kod, crlfLines(40, [](int) { return "1"; }),
+                    "Файл kod.txt містить більше 40 ключів"},
+        RefusalCase{"a key that is no number", &TestFolder::kod, "1\r\nx\r\n", "'x' is not a valid integer value"},
+        RefusalCase{"the 41st question", &TestFolder::vop, crlfLines(40, [](int n) { return "q" + std::to_string(n); }),
+                    "Файл vop.txt містить більше 40 питань"},
+        RefusalCase{"an empty question", &TestFolder::vop, "q1\r\n\r\nq3\r\n", "Порожнє питання в рядку 2 файлу vop.txt"},
+        RefusalCase{"the 201st answer line", &TestFolder::otv, crlfLines(200, [](int n) { return "a" + std::to_string(n); }),
+                    "Файл otv.txt містить більше 200 рядків відповідей"}));
 
 // A load holds on to what it keeps of each file, not to the file: a megabyte of lines that are
 // not kept, before, between or after the kept ones, is given back, on a failure too.

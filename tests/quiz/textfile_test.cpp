@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,5 +136,57 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"LF alone", "\n", true, [](const std::string &line, const std::string &next) {
                                      return Lines{line + "\n" + next};
                                  }}));
+
+// The bytes of a file coming a few at a time, as a slow read gives them.
+class InPieces final : public quiz::GrowingBytes {
+public:
+    InPieces(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
+    std::string_view got() const override { return bytes_.substr(0, got_); }
+    bool more() override
+    {
+        if (got_ == bytes_.size())
+            return false;
+        got_ = std::min(bytes_.size(), got_ + piece_);
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t piece_;
+    std::size_t got_ = 0;
+};
+
+// Wherever a piece ends (between a CR and its LF, before a Ctrl-Z), the lines are those of the
+// whole bytes, and no piece is asked for past the line that was asked for.
+TEST(LineReaderInPieces, GivesTheLinesOfTheWholeBytes)
+{
+    const std::string files[] = {"",       "a",         "ab\r\ncd",   "\r\n\r\n",   "a\r\x1A" "b", "\x1A" "ab",
+                                 "a\rb\r", "a\nb\r\n\r", "ab\r\n\x1A", "abc\x1A" "d\r"};
+    for (const std::string &file : files) {
+        Lines whole;
+        for (quiz::LineReader reader(file); !reader.atEnd();)
+            whole.emplace_back(reader.next());
+        for (std::size_t piece = 1; piece <= file.size() + 1; ++piece) {
+            InPieces bytes(file, piece);
+            Lines walked;
+            for (quiz::LineReader reader(bytes); !reader.atEnd();)
+                walked.emplace_back(reader.next());
+            EXPECT_EQ(walked, whole) << testing::PrintToString(file) << " in pieces of " << piece;
+        }
+    }
+}
+
+TEST(LineReaderInPieces, ReadsNoFurtherThanTheLinesAskedFor)
+{
+    const std::string file = "first\r\nsecond\r\n" + std::string(1000, 'x');
+    InPieces bytes(file, 4);
+    quiz::LineReader reader(bytes);
+    ASSERT_FALSE(reader.atEnd());
+    EXPECT_EQ(reader.next(), "first");
+    ASSERT_FALSE(reader.atEnd());
+    EXPECT_EQ(reader.next(), "second");
+    EXPECT_FALSE(reader.atEnd());
+    EXPECT_LE(bytes.got().size(), std::string_view("first\r\nsecond\r\n").size() + 4);
+}
 
 } // namespace
