@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/desktop.h"
+#include "ui/deferredicons.h"
 #include "ui/filedialogs.h"
 #include "ui/toolkittexts.h"
 
@@ -20,7 +21,8 @@ namespace ui {
 
 QStyle *createProgramStyle()
 {
-    return QStyleFactory::create(QStringLiteral("Windows"));
+    QStyle *windows = QStyleFactory::create(QStringLiteral("Windows"));
+    return windows ? new DeferredIconStyle(windows) : nullptr;
 }
 
 QPalette programPalette()

@@ -2,6 +2,8 @@
 // Qt's file dialog as both programs show it: its detail view speaks the program's language
 // under an English (C) locale, and the first click after typing a name is not lost to the
 // completion list.
+#include "ui/desktop.h"
+
 #include "tests/support/program_driver.h"
 #include "tests/support/qt_path.h"
 #include "tests/support/scratch_folder.h"
@@ -14,6 +16,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTreeView>
 
@@ -25,6 +28,8 @@ private slots:
     void initTestCase();
     void detailsReadUkrainian_data();
     void detailsReadUkrainian();
+    void styleIconsAsTheWindowsStyles_data();
+    void styleIconsAsTheWindowsStyles();
     void firstClickGoesThroughTheList_data();
     void firstClickGoesThroughTheList();
 
@@ -115,6 +120,38 @@ void FileDialogTest::firstClickGoesThroughTheList()
     QVERIFY2(!dialog->isVisible(), "the click only closed the completion list");
     QCOMPARE(dialog->result(), result);
     QCOMPARE(selected, chosen);
+}
+
+// The program's style makes the dialog's icons as they are first drawn; they are the Windows
+// style's own, none of them null.
+void FileDialogTest::styleIconsAsTheWindowsStyles_data()
+{
+    QTest::addColumn<int>("icon");
+    for (const auto icon : {QStyle::SP_FileDialogBack, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
+                            QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogNewFolder,
+                            QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView, QStyle::SP_DirIcon,
+                            QStyle::SP_DirOpenIcon, QStyle::SP_DirClosedIcon, QStyle::SP_DirLinkIcon,
+                            QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon, QStyle::SP_DriveHDIcon,
+                            QStyle::SP_ComputerIcon, QStyle::SP_MessageBoxWarning})
+        QTest::addRow("%d", int(icon)) << int(icon);
+}
+
+void FileDialogTest::styleIconsAsTheWindowsStyles()
+{
+    QFETCH(int, icon);
+    const std::unique_ptr<QStyle> program(ui::createProgramStyle());
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    const auto which = QStyle::StandardPixmap(icon);
+    const QIcon ours = program->standardIcon(which);
+    const QIcon theirs = windows->standardIcon(which);
+    QCOMPARE(ours.isNull(), theirs.isNull());
+    QVERIFY(!theirs.isNull());
+    QCOMPARE(ours.availableSizes(), theirs.availableSizes());
+    for (const int side : {16, 22, 32}) {
+        QCOMPARE(ours.actualSize(QSize(side, side)), theirs.actualSize(QSize(side, side)));
+        QCOMPARE(ours.pixmap(side, QIcon::Disabled).toImage(), theirs.pixmap(side, QIcon::Disabled).toImage());
+        QCOMPARE(ours.pixmap(side).toImage(), theirs.pixmap(side).toImage());
+    }
 }
 
 QTEST_MAIN(FileDialogTest)
