@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "quiz/filebytes.h"
+#include "quiz/readfolder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "quiz/linescan.h"
 
-#include "quiz/textfile.h"
-
 #include <bit>
 #include <cstdint>
 

@@ -8,6 +8,9 @@
 
 namespace quiz {
 
+// Ctrl-Z: a file ends at its first one, whatever follows.
+inline constexpr char EndOfFile = '\x1A';
+
 using LineEnd = const char *(*)(const char *at, const char *end);
 
 // The first CR or Ctrl-Z in [at, end), or end: a byte at a time.

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "quiz/linescan.h" // EndOfFile
+
 #include <string_view>
 
 namespace quiz {
-
-// Ctrl-Z: a file ends at its first one, whatever follows.
-inline constexpr char EndOfFile = '\x1A';
 
 // Bytes that come a piece at a time, each after the ones before in the same block: more() adds
 // the next piece and gives false once there is none.
