@@ -88,9 +88,15 @@ void hugeText(benchmark::State &state, Step step)
 
 void registerHugeTextBenchmarks()
 {
-    for (const auto &[name, step] : {std::pair{"hugeText/show", Step::Show}, std::pair{"hugeText/answer", Step::Answer}}) {
+    for (const auto &[name, step] :
+         {std::pair{"hugeText/show", Step::Show}, std::pair{"hugeText/answer", Step::Answer}}) {
         benchmark::RegisterBenchmark(name, [step = step](benchmark::State &state) { hugeText(state, step); })
-            ->Arg(1)->Arg(16)->Arg(64)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+            ->Arg(1)
+            ->Arg(16)
+            ->Arg(64)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
 }
 

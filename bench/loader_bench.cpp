@@ -100,7 +100,8 @@ std::optional<Footprint> loadInAChild(const std::filesystem::path &title)
     }
     ::close(ends[1]);
     Footprint footprint;
-    const bool got = child > 0 && ::read(ends[0], &footprint, sizeof footprint) == static_cast<ssize_t>(sizeof footprint);
+    const bool got =
+        child > 0 && ::read(ends[0], &footprint, sizeof footprint) == static_cast<ssize_t>(sizeof footprint);
     ::close(ends[0]);
     int status = 0;
     if (child > 0)
@@ -154,7 +155,8 @@ void registerLoadFootprintBenchmarks(const testsupport::ScratchFolder &scratch)
                                              }
                                              state.SetIterationTime(footprint->seconds);
                                              state.counters["peakPerLargest"] = footprint->peak / largest;
-                                             state.counters["peakOverLargestMiB"] = (footprint->peak - largest) / (1 << 20);
+                                             state.counters["peakOverLargestMiB"] =
+                                                 (footprint->peak - largest) / (1 << 20);
                                              state.counters["heldPerLargest"] = footprint->held / largest;
                                          }
                                      })
@@ -173,9 +175,11 @@ void registerLoaderBenchmarks(const testsupport::ScratchFolder &scratch)
 
     // 40 questions at every length: bytes per second stays flat when the load is linear.
     constexpr int Questions = 40;
-    for (const std::size_t length : {std::size_t{1} << 10, std::size_t{1} << 14, std::size_t{1} << 18, std::size_t{1} << 20}) {
+    for (const std::size_t length :
+         {std::size_t{1} << 10, std::size_t{1} << 14, std::size_t{1} << 18, std::size_t{1} << 20}) {
         const std::string name = "q40-" + std::to_string(length);
-        const auto title = scratch.writeTest(testsupport::sizedTest("Benchmark " + name, Questions, length), name, name + ".tst");
+        const auto title =
+            scratch.writeTest(testsupport::sizedTest("Benchmark " + name, Questions, length), name, name + ".tst");
         const std::size_t bytes = folderBytes(title.parent_path());
         benchmark::RegisterBenchmark(("loadTest/" + name).c_str(), [title, bytes](benchmark::State &state) {
             loadRepeatedly(state, title, bytes);

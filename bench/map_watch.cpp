@@ -40,8 +40,8 @@ std::string windowName(Display *display, Window window)
     unsigned long after = 0;
     unsigned char *data = nullptr;
     std::string name;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
         data != nullptr) {
         name.assign(reinterpret_cast<const char *>(data), count);
     }

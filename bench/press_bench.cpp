@@ -72,9 +72,10 @@ void registerPressBenchmarks(const std::filesystem::path &title)
         {"pressPair/mouseClickPainted", Press::MouseClickPainted},
     };
     for (const auto &[name, how] : ways) {
-        benchmark::RegisterBenchmark(name, [title, how = how](benchmark::State &state) {
-            pressPairs(state, title, how);
-        })->UseRealTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name,
+                                     [title, how = how](benchmark::State &state) { pressPairs(state, title, how); })
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
     }
 }
 

@@ -62,8 +62,7 @@ void run(benchmark::State &state, const std::string &bytes, Scan scan)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(scan(bytes));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(bytes.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 
 } // namespace
@@ -83,9 +82,8 @@ void registerTextFileBenchmarks()
                 return lines;
             });
         });
-        benchmark::RegisterBenchmark(("memchrScan" + suffix).c_str(), [shape](benchmark::State &state) {
-            run(state, bytesOf(shape), carriageReturns);
-        });
+        benchmark::RegisterBenchmark(("memchrScan" + suffix).c_str(),
+                                     [shape](benchmark::State &state) { run(state, bytesOf(shape), carriageReturns); });
     }
 }
 

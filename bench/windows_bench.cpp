@@ -163,15 +163,17 @@ void firstPaintOfStockWidgets(benchmark::State &state, const std::filesystem::pa
 
 void registerWindowBenchmarks(const std::filesystem::path &title)
 {
-    benchmark::RegisterBenchmark("firstPaint/program", [title](benchmark::State &state) {
-        firstPaintOfProgram(state, title);
-    })->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("createWindows", [title](benchmark::State &state) {
-        createAndDestroy(state, title);
-    })->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("firstPaint/stockWidgets", [title](benchmark::State &state) {
-        firstPaintOfStockWidgets(state, title);
-    })->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("firstPaint/program",
+                                 [title](benchmark::State &state) { firstPaintOfProgram(state, title); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("createWindows", [title](benchmark::State &state) { createAndDestroy(state, title); })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("firstPaint/stockWidgets",
+                                 [title](benchmark::State &state) { firstPaintOfStockWidgets(state, title); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace bench

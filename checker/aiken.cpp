@@ -92,8 +92,7 @@ std::optional<Mark> choiceMark(std::string_view line)
 bool startsAsAnswer(std::string_view line)
 {
     constexpr std::string_view Word = "answer";
-    if (line.size() <= Word.size() ||
-        !std::equal(Word.begin(), Word.end(), line.begin(), [](char a, char b) {
+    if (line.size() <= Word.size() || !std::equal(Word.begin(), Word.end(), line.begin(), [](char a, char b) {
             return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
         }))
         return false;
@@ -143,7 +142,8 @@ public:
                 return finished();
         }
         if (const auto unread = linesAfterEndMark(lines.tail()); unread > 0) {
-            const auto mark = static_cast<std::int32_t>(std::min<std::int64_t>(n + (lineOpen ? 0 : 1), std::numeric_limits<std::int32_t>::max()));
+            const auto mark = static_cast<std::int32_t>(
+                std::min<std::int64_t>(n + (lineOpen ? 0 : 1), std::numeric_limits<std::int32_t>::max()));
             problem(mark, Kind::TextAfterEndMark, {}, unread);
         }
         return finished();
@@ -174,7 +174,8 @@ private:
     std::string asUtf8(std::string_view line, LineCoding coding)
     {
         if (coding == LineCoding::Utf8)
-            return std::string(line.starts_with(ByteOrderMark) && line_ == 1 ? line.substr(ByteOrderMark.size()) : line);
+            return std::string(line.starts_with(ByteOrderMark) && line_ == 1 ? line.substr(ByteOrderMark.size())
+                                                                             : line);
         if (coding == LineCoding::DamagedUtf8)
             result_.problems.push_back({line_, Kind::Utf8Damaged, {}, 0, *firstDamage(line, line_ == 1)});
         return quiz::cp1251ToUtf8(line);

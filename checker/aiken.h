@@ -15,25 +15,25 @@ namespace checker {
 // What keeps an Aiken file from becoming a test; each is told with its line.
 struct AikenProblem {
     enum class Kind {
-        ChoiceCount,          // number: how many choices the question has (line: the question's)
-        NoAnswer,             // the question has no ANSWER: line (line: the question's)
-        UnknownAnswer,        // text: what follows ANSWER:
-        AnswerMisspelt,       // text: the line; ANSWER: is written otherwise
+        ChoiceCount,    // number: how many choices the question has (line: the question's)
+        NoAnswer,       // the question has no ANSWER: line (line: the question's)
+        UnknownAnswer,  // text: what follows ANSWER:
+        AnswerMisspelt, // text: the line; ANSWER: is written otherwise
         AnswerWithoutQuestion,
         ChoiceWithoutQuestion, // text: the letter
-        WrongLetter,          // number: the letter expected, as 'A' to 'E'
-        CyrillicLetter,       // text: the letter written
-        LookAlikeLetter,      // text: the Cyrillic letter written; number: the Latin one it looks like
-        NoBreakSpace,         // text: the mark ("A."), followed by a no-break space, not a blank
+        WrongLetter,           // number: the letter expected, as 'A' to 'E'
+        CyrillicLetter,        // text: the letter written
+        LookAlikeLetter,       // text: the Cyrillic letter written; number: the Latin one it looks like
+        NoBreakSpace,          // text: the mark ("A."), followed by a no-break space, not a blank
         EmptyChoice,
-        QuestionTwoLines,     // a second line of text before the choices
-        TooManyQuestions,     // number: the most the program takes
-        Uncodable,            // character: what Windows-1251 cannot hold
-        Utf8Damaged,          // character: the first bytes that are no UTF-8
-        TextAfterEndMark,     // a Ctrl-Z with text after it; number: the lines of text after it
-        TitleNotOneLine,      // text: the title; number: the CR, LF or Ctrl-Z in it (line 0)
-        CaptionNotOneLine,    // text: the second line; number: as for the title
-        NoQuestions,          // line 0
+        QuestionTwoLines,  // a second line of text before the choices
+        TooManyQuestions,  // number: the most the program takes
+        Uncodable,         // character: what Windows-1251 cannot hold
+        Utf8Damaged,       // character: the first bytes that are no UTF-8
+        TextAfterEndMark,  // a Ctrl-Z with text after it; number: the lines of text after it
+        TitleNotOneLine,   // text: the title; number: the CR, LF or Ctrl-Z in it (line 0)
+        CaptionNotOneLine, // text: the second line; number: as for the title
+        NoQuestions,       // line 0
     };
     std::int32_t line = 0;
     Kind kind = Kind::NoQuestions;

@@ -93,7 +93,8 @@ ImportOutcome importAiken(const std::filesystem::path &file, const std::filesyst
     outcome.problems = std::move(made.problems);
     if (!outcome.problems.empty())
         return outcome;
-    outcome.written = writeFolder(made.files, {{}, {std::filesystem::absolute(file)}}, outDir, Target::NewOrEmptyFolder);
+    outcome.written =
+        writeFolder(made.files, {{}, {std::filesystem::absolute(file)}}, outDir, Target::NewOrEmptyFolder);
     if (outcome.written.refusal == CopyOutcome::Refusal::None) {
         outcome.titleFile = outcome.written.target / pathFromUtf8(name);
         outcome.questionCount = count;

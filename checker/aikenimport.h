@@ -23,7 +23,7 @@ struct ImportOutcome {
     CopyOutcome written;                  // its refusal tells why the folder is not there
     std::filesystem::path titleFile;      // in the new folder, once written
     std::size_t questionCount = 0;
-    std::optional<CheckResult> check;     // of the new folder
+    std::optional<CheckResult> check; // of the new folder
 
     bool done() const { return !readError && problems.empty() && written.refusal == CopyOutcome::Refusal::None; }
 };

@@ -227,8 +227,7 @@ void load(CheckResult &result)
 {
     quiz::RunCounters run;
     try {
-        quiz::loadTest(utf8Of(result.titleFile.parent_path()), utf8Of(result.titleFile), result.bank, run,
-                       result.load);
+        quiz::loadTest(utf8Of(result.titleFile.parent_path()), utf8Of(result.titleFile), result.bank, run, result.load);
     } catch (const quiz::Error &e) {
         result.loadFailure = quiz::withFullStop(e.what());
     }

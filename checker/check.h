@@ -16,10 +16,10 @@ namespace checker {
 
 struct CheckResult {
     std::filesystem::path titleFile;
-    quiz::LoadReport load;                 // what the main window would show
-    quiz::TestBank bank;                   // what the load stored
+    quiz::LoadReport load;                  // what the main window would show
+    quiz::TestBank bank;                    // what the load stored
     std::optional<std::string> loadFailure; // the error box's text when the load fails
-    std::vector<Finding> findings;         // file by file in load order, then by line
+    std::vector<Finding> findings;          // file by file in load order, then by line
     // Every question as read, where lines are missing at the end of the answer or the key file
     // after some that are there (mayHaveShifted).
     std::vector<QuestionAsRead> asRead;

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 struct CommandLine {
     enum class Task { Check, Fix, ImportAiken, Export };
     Task task = Task::Check;
-    fs::path path;                     // the test, or the Aiken file
-    fs::path outPath;                  // --fix's folder, the import's folder, the export's file
+    fs::path path;    // the test, or the Aiken file
+    fs::path outPath; // --fix's folder, the import's folder, the export's file
     ExportFormat format = ExportFormat::Aiken;
     ImportOptions import;
 };

@@ -84,8 +84,7 @@ std::string placeName(const Place &place)
 
 DraftChange::DraftChange(std::string description, std::vector<Step> steps)
     : description_(std::move(description)), steps_(std::move(steps))
-{
-}
+{}
 
 void DraftChange::redo(Draft &draft) const
 {

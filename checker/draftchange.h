@@ -60,7 +60,7 @@ private:
 // The changes a teacher makes, each made against the draft as it stands; a question number or
 // a place the draft does not have is std::out_of_range. A change that would change nothing
 // has no steps.
-DraftChange addQuestion(const Draft &draft, std::int32_t question); // an empty one, 1 to count + 1
+DraftChange addQuestion(const Draft &draft, std::int32_t question);       // an empty one, 1 to count + 1
 DraftChange duplicateQuestion(const Draft &draft, std::int32_t question); // the copy comes after it
 DraftChange deleteQuestion(const Draft &draft, std::int32_t question);
 DraftChange moveQuestion(const Draft &draft, std::int32_t from, std::int32_t to);

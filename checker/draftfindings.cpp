@@ -23,12 +23,12 @@ struct NearForm {
 // Signs a teacher types or pastes from a word processor that Windows-1251 lacks, and what
 // reads the same in it. "…", "–", "—", "«»" and "’" are in the code page and stay.
 constexpr NearForm NearForms[] = {
-    {U'\u2264', "<="}, // ≤
-    {U'\u2265', ">="}, // ≥
-    {U'\u2260', "<>"}, // ≠
-    {U'\u2192', "->"}, // →
-    {U'\u2190', "<-"}, // ←
-    {U'\u2212', "-"},  // − (minus)
+    {U'\u2264', "<="},     // ≤
+    {U'\u2265', ">="},     // ≥
+    {U'\u2260', "<>"},     // ≠
+    {U'\u2192', "->"},     // →
+    {U'\u2190', "<-"},     // ←
+    {U'\u2212', "-"},      // − (minus)
     {U'\u02BC', "\u2019"}, // ʼ, the Ukrainian apostrophe of some keyboards, as ’
 };
 
@@ -109,20 +109,38 @@ std::vector<DraftFinding> findingsOf(const Draft &draft)
         lookAtText(text, place, out);
         if (isQuestionText(place)) {
             if (const auto [seen, fresh] = firstSeen.try_emplace(text, place.question); !fresh && !text.empty())
-                out.push_back({place, place.question, 0, DraftFault::DuplicateQuestion, {}, std::nullopt, seen->second,
+                out.push_back({place,
+                               place.question,
+                               0,
+                               DraftFault::DuplicateQuestion,
+                               {},
+                               std::nullopt,
+                               seen->second,
                                std::nullopt});
             const auto key = draft.questions[static_cast<std::size_t>(place.question - 1)].key;
             if (key < 1 || key > quiz::ChoicesPerQuestion)
-                out.push_back({{Field::Key, place.question, 0}, place.question, 0, DraftFault::KeyOutOfRange, {},
-                               std::nullopt, key, std::nullopt});
+                out.push_back({{Field::Key, place.question, 0},
+                               place.question,
+                               0,
+                               DraftFault::KeyOutOfRange,
+                               {},
+                               std::nullopt,
+                               key,
+                               std::nullopt});
         }
     }
     const auto count = static_cast<std::int32_t>(draft.questions.size());
     if (count == 0)
         out.push_back({{Field::Test, 0, 0}, 0, 0, DraftFault::NoQuestions, {}, std::nullopt, 0, std::nullopt});
     if (count > quiz::MaxQuestions)
-        out.push_back({{Field::Text, quiz::MaxQuestions + 1, 0}, count, 0, DraftFault::TooManyQuestions, {},
-                       std::nullopt, quiz::MaxQuestions, std::nullopt});
+        out.push_back({{Field::Text, quiz::MaxQuestions + 1, 0},
+                       count,
+                       0,
+                       DraftFault::TooManyQuestions,
+                       {},
+                       std::nullopt,
+                       quiz::MaxQuestions,
+                       std::nullopt});
     return out;
 }
 

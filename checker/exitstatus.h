@@ -8,7 +8,7 @@ enum ExitStatus : int {
     Clean = 0,
     WarningsOnly = 1,
     LoadFails = 2,
-    NotDone = 3,  // --fix refused or could not write
+    NotDone = 3,   // --fix refused or could not write
     BadUsage = 64, // the command line, or a PATH that names no test
 };
 

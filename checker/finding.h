@@ -9,28 +9,28 @@ namespace checker {
 // What can be wrong with a test folder. The first group stops the program's load; the rest
 // loads but spoils the test.
 enum class Fault {
-    CannotRead,        // text: the program's message for the failed open or read
-    TooManyLines,      // number: the most lines the program takes
-    KeyNotANumber,     // text: the key line
-    KeyBlanks,         // text: the key line; a number once its blanks are gone
-    KeyEmpty,          // an empty key line before further keys
-    KeyEmptyAtEnd,     // an empty key line with only empty ones after it
+    CannotRead,    // text: the program's message for the failed open or read
+    TooManyLines,  // number: the most lines the program takes
+    KeyNotANumber, // text: the key line
+    KeyBlanks,     // text: the key line; a number once its blanks are gone
+    KeyEmpty,      // an empty key line before further keys
+    KeyEmptyAtEnd, // an empty key line with only empty ones after it
     EmptyQuestion,
-    KeyOutOfRange,     // number: the key
+    KeyOutOfRange, // number: the key
     KeyMissing,
-    KeyExtra,          // number: the question count
-    KeyLeadingSpaces,  // text: the key line
-    AnswersMissing,    // number: the question count
-    AnswersExtra,      // number: the question count
+    KeyExtra,         // number: the question count
+    KeyLeadingSpaces, // text: the key line
+    AnswersMissing,   // number: the question count
+    AnswersExtra,     // number: the question count
     Utf8Text,
-    Utf8Damaged,       // text: the first bytes that are no UTF-8 character; number: their column
+    Utf8Damaged,          // text: the first bytes that are no UTF-8 character; number: their column
     Windows1251AmongUtf8, // a Windows-1251 line in a file whose other lines are UTF-8
-    Utf16Text,         // line 0; text: "LE" or "BE"
-    UnshownByte,       // number: the column; text: the byte
-    LoneLineFeed,      // number: how many line feeds the line holds
-    DuplicateQuestion, // number: the line of its first appearance
-    BlankQuestion,     // spaces and tabs only: the pupil sees an empty question
-    BlankChoice,       // spaces and tabs only: an empty button
+    Utf16Text,            // line 0; text: "LE" or "BE"
+    UnshownByte,          // number: the column; text: the byte
+    LoneLineFeed,         // number: how many line feeds the line holds
+    DuplicateQuestion,    // number: the line of its first appearance
+    BlankQuestion,        // spaces and tabs only: the pupil sees an empty question
+    BlankChoice,          // spaces and tabs only: an empty button
     NoQuestions,
     TextAfterEndMark,  // a Ctrl-Z (0x1A) with more text after it, which the program never reads
     FolderNameNotUtf8, // file: the folder's path; text: its first name that is not UTF-8
@@ -44,8 +44,8 @@ struct Finding {
     std::int32_t line = 0;     // 1-based, as teachers count; 0 for the file as a whole
     std::int32_t lastLine = 0; // last line of a run of lines; equal to line for one line
     Fault fault = Fault::CannotRead;
-    std::string text;          // Windows-1251 bytes of the line, or a message (see Fault)
-    std::int32_t number = 0;   // see Fault
+    std::string text;        // Windows-1251 bytes of the line, or a message (see Fault)
+    std::int32_t number = 0; // see Fault
 };
 
 // Whether two findings say the same of different lines (see appendMerged).

@@ -189,8 +189,7 @@ Error copysteps::writeAll(const sys::File &file, std::string_view bytes, const s
     return 0;
 }
 
-CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const fs::path &outDir,
-                        Target rule)
+CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const fs::path &outDir, Target rule)
 {
     // First, so that it goes last: an end comes through only once what was made is gone.
     sys::EndsHeld held;

@@ -25,7 +25,7 @@ namespace checker {
 struct CopyOutcome {
     enum class Refusal {
         None,
-        IsSourceFolder,  // the target is the test's folder, by whatever path
+        IsSourceFolder, // the target is the test's folder, by whatever path
         NotAFolder,
         NotEmpty,
         Exists,          // the target must be new and is there already
@@ -59,7 +59,7 @@ struct FolderFile {
 // What the written folder was made from: never to be replaced, nor hard-linked into it; its
 // files' permissions are the most the written files get.
 struct Origin {
-    std::filesystem::path folder;             // empty when it was made from no folder
+    std::filesystem::path folder; // empty when it was made from no folder
     std::vector<std::filesystem::path> files;
 };
 
@@ -71,8 +71,8 @@ enum class Target {
     New, // an existing one, empty or not, is refused
 };
 
-CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin,
-                        const std::filesystem::path &outDir, Target target);
+CopyOutcome writeFolder(const std::vector<FolderFile> &files, const Origin &origin, const std::filesystem::path &outDir,
+                        Target target);
 
 // The fix's copy, into a new or an empty folder.
 CopyOutcome writeFixedCopy(const FixPlan &plan, const std::filesystem::path &sourceFolder,
@@ -82,6 +82,5 @@ CopyOutcome writeFixedCopy(const FixPlan &plan, const std::filesystem::path &sou
 // refused, and so is a name in origin's folder that the test would then open as its own.
 CopyOutcome writeNewFile(const std::function<void(Sink &)> &write, const std::filesystem::path &outFile,
                          const Origin &origin);
-
 
 } // namespace checker

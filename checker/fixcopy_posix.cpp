@@ -264,9 +264,8 @@ Error moveFolder(const Folder &from, const std::string &name, const Folder &to, 
 
 Error renameOver(const Folder &from, const std::string &name, const Folder &to, const std::string &newName, bool)
 {
-    return ::renameat(descriptorOf(from.handle_), name.c_str(), descriptorOf(to.handle_), newName.c_str()) == 0
-               ? 0
-               : errno;
+    return ::renameat(descriptorOf(from.handle_), name.c_str(), descriptorOf(to.handle_), newName.c_str()) == 0 ? 0
+                                                                                                                : errno;
 }
 
 // A hard link fails on a taken name too.

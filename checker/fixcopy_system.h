@@ -88,10 +88,7 @@ class Folder {
 public:
     Folder() = default;
     ~Folder() { release(); }
-    Folder(Folder &&other) noexcept
-        : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, Closed))
-    {
-    }
+    Folder(Folder &&other) noexcept : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, Closed)) {}
     Folder &operator=(Folder &&other) noexcept
     {
         if (this != &other) {
@@ -136,7 +133,7 @@ private:
     static constexpr std::intptr_t Closed = -1;
     void release() noexcept;
 
-    std::filesystem::path path_; // Windows reaches its folders by path
+    std::filesystem::path path_;    // Windows reaches its folders by path
     std::intptr_t handle_ = Closed; // POSIX: its descriptor
 };
 

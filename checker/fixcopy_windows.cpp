@@ -183,8 +183,7 @@ Error File::write(std::string_view bytes, std::size_t &written) const
 Error File::read(char *into, std::size_t size, std::size_t &got) const
 {
     DWORD done = 0;
-    if (!::ReadFile(handleOf(handle_), into, static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30)), &done,
-                    nullptr))
+    if (!::ReadFile(handleOf(handle_), into, static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30)), &done, nullptr))
         return lastErrno();
     got = done;
     return 0;
@@ -200,8 +199,8 @@ Error File::takeAccessOf(const Folder &folder, const std::string &name) const
     const DWORD attributes = ::GetFileAttributesW((folder.path_ / pathFromUtf8(name)).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return lastErrno();
-    constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD Kept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     FILE_BASIC_INFO info{}; // times of 0 stay as they are
     info.FileAttributes = (attributes & Kept) != 0 ? attributes & Kept : FILE_ATTRIBUTE_NORMAL;
     return ::SetFileInformationByHandle(handleOf(handle_), FileBasicInfo, &info, sizeof info) ? 0 : lastErrno();

@@ -53,7 +53,8 @@ public:
         EditorLineReader lines(bytes);
         for (std::size_t i = 0; !lines.atEnd(); ++i) {
             const auto line = lines.next();
-            const auto n = static_cast<std::int32_t>(std::min<std::size_t>(i + 1, std::numeric_limits<std::int32_t>::max()));
+            const auto n =
+                static_cast<std::int32_t>(std::min<std::size_t>(i + 1, std::numeric_limits<std::int32_t>::max()));
             if (i >= measures.kept) {
                 note(removals_, n, ChangeKind::EmptyKeyLineRemoved);
                 continue;
@@ -178,8 +179,8 @@ FixPlan planFix(const std::filesystem::path &titleFile)
     }
     if (const auto &title = plan.files.empty() ? nullptr : &plan.files.front();
         title != nullptr && title->name != title->sourceName) {
-        plan.changes.insert(plan.changes.begin(),
-                            Change{title->sourceName, 0, 0, ChangeKind::TitleFileRenamed, title->sourceName, title->name});
+        plan.changes.insert(plan.changes.begin(), Change{title->sourceName, 0, 0, ChangeKind::TitleFileRenamed,
+                                                         title->sourceName, title->name});
     }
     return plan;
 }

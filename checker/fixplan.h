@@ -47,11 +47,11 @@ struct UncodableAt {
 
 // The corrected files, held in memory until the copy is written.
 struct FixPlan {
-    std::vector<FixedFile> files;      // the members that could be read, in load order
-    std::vector<std::string> skipped;  // members that could not be read: not copied
+    std::vector<FixedFile> files;     // the members that could be read, in load order
+    std::vector<std::string> skipped; // members that could not be read: not copied
     std::vector<Change> changes;
-    std::vector<UncodableAt> uncodable;     // any of these refuses the whole fix
-    std::vector<std::string> stillUtf8;     // recoded files whose bytes would read as UTF-8 again: refused
+    std::vector<UncodableAt> uncodable;         // any of these refuses the whole fix
+    std::vector<std::string> stillUtf8;         // recoded files whose bytes would read as UTF-8 again: refused
     std::optional<std::string> titleUnreadable; // the read error: without it there is no test to copy
 };
 

@@ -80,8 +80,8 @@ bool opensWithTest(std::string_view name)
 {
     // A name that ends in ".tst" as a folding file system reads it (".TST", "a.tst.") is one more
     // title file there.
-    return folded(name).ends_with(".tst") || sameFileName(name, quiz::KeyFile) || sameFileName(name, quiz::QuestionFile) ||
-           sameFileName(name, quiz::AnswerFile);
+    return folded(name).ends_with(".tst") || sameFileName(name, quiz::KeyFile) ||
+           sameFileName(name, quiz::QuestionFile) || sameFileName(name, quiz::AnswerFile);
 }
 
 } // namespace checker

@@ -98,9 +98,9 @@ std::optional<char32_t> otherDigit(std::string_view bytes)
 {
     // The zeros of the Unicode decimal digit runs past ASCII; each run is ten long.
     static constexpr char32_t Zeros[] = {
-        0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6, 0x0B66, 0x0BE6, 0x0C66, 0x0CE6,
-        0x0D66, 0x0DE6, 0x0E50, 0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0,
-        0x1A80, 0x1A90, 0x1B50, 0x1BB0, 0x1C40, 0x1C50, 0xA620, 0xA8D0, 0xA900, 0xA9D0, 0xA9F0,
+        0x0660, 0x06F0, 0x07C0, 0x0966,  0x09E6,  0x0A66,  0x0AE6,  0x0B66,  0x0BE6, 0x0C66, 0x0CE6,
+        0x0D66, 0x0DE6, 0x0E50, 0x0ED0,  0x0F20,  0x1040,  0x1090,  0x17E0,  0x1810, 0x1946, 0x19D0,
+        0x1A80, 0x1A90, 0x1B50, 0x1BB0,  0x1C40,  0x1C50,  0xA620,  0xA8D0,  0xA900, 0xA9D0, 0xA9F0,
         0xAA50, 0xABF0, 0xFF10, 0x1D7CE, 0x1D7D8, 0x1D7E2, 0x1D7EC, 0x1D7F6,
     };
     while (!bytes.empty()) {
@@ -196,11 +196,11 @@ std::string finding(const Finding &f)
     case Fault::CannotRead:
         return "файл не вдалося прочитати (" + quoted(f.text) + ")";
     case Fault::TooManyLines: {
-        const auto what = f.file == quiz::KeyFile        ? to_string(n) + " ключів"
-                          : f.file == quiz::QuestionFile ? to_string(n) + " питань"
-                                                         : to_string(n) + " рядків відповідей (по " +
-                                                               to_string(quiz::ChoicesPerQuestion) + " на кожне з " +
-                                                               to_string(quiz::MaxQuestions) + " питань)";
+        const auto what = f.file == quiz::KeyFile ? to_string(n) + " ключів"
+                          : f.file == quiz::QuestionFile
+                              ? to_string(n) + " питань"
+                              : to_string(n) + " рядків відповідей (по " + to_string(quiz::ChoicesPerQuestion) +
+                                    " на кожне з " + to_string(quiz::MaxQuestions) + " питань)";
         return "програма бере не більше " + what + ", а тут рядки понад " + to_string(n) +
                "; через це вона відмовиться від усього файлу";
     }
@@ -217,10 +217,10 @@ std::string finding(const Finding &f)
     case Fault::KeyOutOfRange:
         return "ключ " + to_string(n) + " не від 1 до 5: на це питання жодна відповідь не буде правильною";
     case Fault::KeyMissing: {
-        auto text = f.line == f.lastLine
-                        ? "немає ключа до питання " + to_string(f.line) + ": на нього жодна відповідь не буде правильною"
-                        : "немає ключів до питань " + range(f.line, f.lastLine) +
-                              ": на них жодна відповідь не буде правильною";
+        auto text =
+            f.line == f.lastLine
+                ? "немає ключа до питання " + to_string(f.line) + ": на нього жодна відповідь не буде правильною"
+                : "немає ключів до питань " + range(f.line, f.lastLine) + ": на них жодна відповідь не буде правильною";
         if (!mayHaveShifted(f))
             return text;
         return text + ". Якщо ключ пропущено посередині файлу, то ключі всіх питань після пропуску зсунуті й "
@@ -234,8 +234,8 @@ std::string finding(const Finding &f)
         return "пробіли перед числом: " + shown(f.text) + "; програма прочитає ключ, але краще їх прибрати";
     case Fault::AnswersMissing:
         if (!mayHaveShifted(f))
-            return "бракує рядків відповідей: на " + questions(n) + " потрібно " +
-                   lines(n * quiz::ChoicesPerQuestion) + "; кнопки без варіанта будуть порожні";
+            return "бракує рядків відповідей: на " + questions(n) + " потрібно " + lines(n * quiz::ChoicesPerQuestion) +
+                   "; кнопки без варіанта будуть порожні";
         return "бракує рядків відповідей: на " + questions(n) + " потрібно " + lines(n * quiz::ChoicesPerQuestion) +
                ", а є " + to_string(f.line - 1) +
                ". Якщо рядок пропущено посередині файлу, то в кожному питанні після пропуску варіанти зсунуті, і "
@@ -243,8 +243,7 @@ std::string finding(const Finding &f)
                "Нижче кожне питання з варіантами, як їх прочитає програма: знайдіть перше, чиї варіанти не пасують "
                "до нього, і вставте пропущений рядок там";
     case Fault::AnswersExtra:
-        return "зайві рядки відповідей: на " + questions(n) + " потрібно лише " +
-               lines(n * quiz::ChoicesPerQuestion);
+        return "зайві рядки відповідей: на " + questions(n) + " потрібно лише " + lines(n * quiz::ChoicesPerQuestion);
     case Fault::Utf8Text:
         return "текст у кодуванні UTF-8, а програма читає Windows-1251 і покаже незрозумілі символи";
     case Fault::Utf8Damaged:
@@ -262,7 +261,8 @@ std::string finding(const Finding &f)
         const auto what = "символ " + to_string(n) + ": байт " + hexBytes(f.text);
         if (byte == 0x98)
             return what + ", якого немає у Windows-1251: програма покаже замість нього квадратик";
-        return what + (byte == 0 ? " (NUL)" : "") + " — керівний символ: програма покаже замість нього квадратик або нічого";
+        return what + (byte == 0 ? " (NUL)" : "") +
+               " — керівний символ: програма покаже замість нього квадратик або нічого";
     }
     case Fault::LoneLineFeed:
         return "символ LF без CR перед ним (разів: " + to_string(n) +
@@ -371,7 +371,8 @@ std::string draftFinding(const DraftFinding &f)
         return "у ключі варіант " + to_string(f.number) + ", а їх лише " + to_string(quiz::ChoicesPerQuestion) +
                ": на це питання жодна відповідь не буде правильною; виберіть правильний";
     case DraftFault::TooManyQuestions:
-        return "програма бере не більше " + to_string(f.number) + " питань: з довшим файлом питань вона не "
+        return "програма бере не більше " + to_string(f.number) +
+               " питань: з довшим файлом питань вона не "
                "завантажить тест";
     case DraftFault::NoQuestions:
         return "немає жодного питання: тестування неможливе";
@@ -471,7 +472,8 @@ std::string uncodable(const UncodableAt &at)
     const auto &c = at.character;
     const auto where = location(at.file, at.line, at.line) + ", символ " + to_string(c.column) + ": ";
     if (c.malformed)
-        return where + "байти " + hexBytes(c.character) + " — не символ UTF-8 (пошкоджений UTF-8); виправте рядок вручну";
+        return where + "байти " + hexBytes(c.character) +
+               " — не символ UTF-8 (пошкоджений UTF-8); виправте рядок вручну";
     return where + quoted(c.character) + " (" + codePoint(c.codePoint) + ") не має форми у Windows-1251";
 }
 
@@ -529,7 +531,9 @@ std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path 
 {
     using Refusal = CopyOutcome::Refusal;
     const auto folder = quoted(shownPath(outDir));
-    const auto because = [&outcome] { return quoted(shownName(outcome.path)) + ": " + systemReason(outcome.systemError); };
+    const auto because = [&outcome] {
+        return quoted(shownName(outcome.path)) + ": " + systemReason(outcome.systemError);
+    };
     switch (outcome.refusal) {
     case Refusal::IsSourceFolder:
         return folder + " — це тека самого тесту; виправлену копію пишуть у нову теку";
@@ -540,9 +544,11 @@ std::string copyRefused(const CopyOutcome &outcome, const std::filesystem::path 
     case Refusal::Exists:
         return folder + " уже існує; запис іде лише в нову теку чи новий файл, нічого наявного не змінено";
     case Refusal::NameNotUtf8:
-        return "у шляху " + folder + " є назва не в UTF-8: програма не знайде там тесту; виберіть для копії назву в UTF-8";
+        return "у шляху " + folder +
+               " є назва не в UTF-8: програма не знайде там тесту; виберіть для копії назву в UTF-8";
     case Refusal::HoldsSourceFile:
-        return "у копії " + quoted(shownName(outcome.path)) + " опинився файл самого тесту (жорстке посилання); копію прибрано";
+        return "у копії " + quoted(shownName(outcome.path)) +
+               " опинився файл самого тесту (жорстке посилання); копію прибрано";
     case Refusal::CannotCreate:
         return "не вдалося створити " + because();
     case Refusal::CannotWrite:
@@ -693,8 +699,9 @@ std::string aikenProblem(const std::string &file, const AikenProblem &p)
     case Kind::TitleNotOneLine:
     case Kind::CaptionNotOneLine: {
         const auto text = quoted(visibleUtf8(p.text));
-        const auto what = p.kind == Kind::TitleNotOneLine ? "назва тесту " + text + " має бути одним рядком, а в ній "
-                                                          : "другий рядок тесту " + text + " має бути одним рядком, а в ньому ";
+        const auto what = p.kind == Kind::TitleNotOneLine
+                              ? "назва тесту " + text + " має бути одним рядком, а в ній "
+                              : "другий рядок тесту " + text + " має бути одним рядком, а в ньому ";
         if (p.number == quiz::EndOfFile)
             return what + "символ Ctrl-Z (0x1A), на якому програма закінчує файл назви";
         return what + "перехід на новий рядок (" + (p.number == '\r' ? "CR" : "LF") +
@@ -740,7 +747,8 @@ std::string formatName(ExportFormat format)
 
 std::string leftOut(const LeftOut &l)
 {
-    const auto where = "питання " + to_string(l.question) + " (" + location(quiz::QuestionFile, l.question, l.question) + "): ";
+    const auto where =
+        "питання " + to_string(l.question) + " (" + location(quiz::QuestionFile, l.question, l.question) + "): ";
     switch (l.kind) {
     case LeftOut::Kind::KeyOutOfRange:
         return where + "ключ " + to_string(l.number) + " не від 1 до 5, тож правильної відповіді немає";
@@ -759,9 +767,11 @@ std::string leftOut(const LeftOut &l)
         return where + "питання з одного знака: такі короткі рядки Moodle у форматі Aiken пропускає, і варіанти "
                        "лишилися б без питання (GIFT і Moodle XML його вміщують)";
     case LeftOut::Kind::GiftPlaceholder: {
-        const auto stands = l.text == "&&010" ? std::string("перехід на новий рядок") : "знак " + quoted(giftPlaceholderStandsFor(l.text));
-        return where + (l.number == 0 ? std::string("у тексті питання") : "у варіанті " + to_string(l.number)) +
-               " є " + quoted(l.text) + ": так у GIFT позначено " + stands + ", і Moodle показав би його замість цього "
+        const auto stands = l.text == "&&010" ? std::string("перехід на новий рядок")
+                                              : "знак " + quoted(giftPlaceholderStandsFor(l.text));
+        return where + (l.number == 0 ? std::string("у тексті питання") : "у варіанті " + to_string(l.number)) + " є " +
+               quoted(l.text) + ": так у GIFT позначено " + stands +
+               ", і Moodle показав би його замість цього "
                "тексту (Moodle XML його вміщує)";
     }
     }
@@ -791,7 +801,8 @@ std::string categoryRenamed(const CategoryRenamed &c)
             break;
         }
     }
-    return "Категорія в Moodle зветься " + quoted(c.name) + ", а не " + quoted(c.title) + " (назва тесту): " + why + ".";
+    return "Категорія в Moodle зветься " + quoted(c.name) + ", а не " + quoted(c.title) + " (назва тесту): " + why +
+           ".";
 }
 
 std::string unreadText(const Finding &f)
@@ -811,7 +822,8 @@ std::string exportRefused(const ExportOutcome &outcome, const std::filesystem::p
         return "програма не завантажить тест: " + outcome.check.loadFailure.value_or("");
     case Refusal::Utf8Text: {
         std::string encodings;
-        for (const auto &[name, files] : {std::pair{"UTF-8", &outcome.utf8Files}, std::pair{"UTF-16", &outcome.utf16Files}}) {
+        for (const auto &[name, files] :
+             {std::pair{"UTF-8", &outcome.utf8Files}, std::pair{"UTF-16", &outcome.utf16Files}}) {
             std::string names;
             for (const auto &file : *files)
                 names += (names.empty() ? "" : ", ") + shownName(file);
@@ -855,7 +867,8 @@ std::string notLocated(const Located &located, const std::filesystem::path &give
         for (const auto &name : located.candidates)
             names += (names.empty() ? "" : ", ") + name;
         return "У теці " + path + " кілька файлів .tst (" + shownName(names) +
-               "); укажіть один з них, наприклад: kvartol-check " + shownPath(given / pathFromUtf8(located.candidates.front()));
+               "); укажіть один з них, наприклад: kvartol-check " +
+               shownPath(given / pathFromUtf8(located.candidates.front()));
     }
     case Located::Problem::None:
         break;
@@ -866,7 +879,7 @@ std::string notLocated(const Located &located, const std::filesystem::path &give
 std::string workingFolderGone(const std::filesystem::path &relative)
 {
     return quoted(shownPath(relative)) + ": теки, з якої запущено команду, вже немає, тож шлях без неї нікуди не веде; "
-                                        "укажіть повний шлях";
+                                         "укажіть повний шлях";
 }
 
 std::string unexpectedFailure(const std::string &what)

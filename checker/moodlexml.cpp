@@ -7,11 +7,21 @@ void putXmlEscaped(Sink &sink, std::string_view text)
 {
     putEscaped(sink, text, "&<>\"'", [](Sink &out, char c) {
         switch (c) {
-        case '&': out << "&amp;"; break;
-        case '<': out << "&lt;"; break;
-        case '>': out << "&gt;"; break;
-        case '"': out << "&quot;"; break;
-        default: out << "&apos;"; break;
+        case '&':
+            out << "&amp;";
+            break;
+        case '<':
+            out << "&lt;";
+            break;
+        case '>':
+            out << "&gt;";
+            break;
+        case '"':
+            out << "&quot;";
+            break;
+        default:
+            out << "&apos;";
+            break;
         }
     });
 }

@@ -49,7 +49,9 @@ CategoryName categoryName(std::string_view title, bool cp1251, bool gift)
     auto &name = category.name;
     // Moodle's tag stripping takes a "<" that no blank follows, and the text up to the next ">",
     // out of a name.
-    const auto opensTag = [&](std::size_t at) { return at + 1 == name.size() || (name[at + 1] != ' ' && name[at + 1] != '\t'); };
+    const auto opensTag = [&](std::size_t at) {
+        return at + 1 == name.size() || (name[at + 1] != ' ' && name[at + 1] != '\t');
+    };
     bool tagLike = false;
     for (auto at = name.find('<'); at != std::string::npos; at = name.find('<', at + 1)) {
         if (opensTag(at)) {

@@ -16,8 +16,8 @@ namespace checker {
 struct PortableQuestion {
     std::string text;
     std::array<std::string, quiz::ChoicesPerQuestion> choices;
-    int right = 0;             // 0 to 4
-    std::int32_t number = 0;   // the question's number in the test (export) or its line (import)
+    int right = 0;           // 0 to 4
+    std::int32_t number = 0; // the question's number in the test (export) or its line (import)
 };
 
 struct PortableTest {

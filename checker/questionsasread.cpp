@@ -12,7 +12,7 @@ namespace checker {
 namespace {
 
 // A start that shows which text it is, read no further than it shows.
-constexpr std::size_t Longest = 60;           // characters
+constexpr std::size_t Longest = 60; // characters
 constexpr std::size_t LongestBytes = Longest * 4 + 4;
 
 std::string startOf(const std::string &text)
@@ -30,27 +30,36 @@ std::vector<QuestionAsRead> questionsAsRead(const std::filesystem::path &folder,
     std::vector<QuestionAsRead> questions(static_cast<std::size_t>(std::max(count, 0)));
     for (std::int32_t n = 1; n <= count; ++n)
         questions[static_cast<std::size_t>(n - 1)].number = n;
-    forEachWrittenLine(folder, QuestionFile, [&](std::int32_t n, const std::string &text) {
-        if (n > count)
-            return false;
-        questions[static_cast<std::size_t>(n - 1)].text = startOf(text);
-        return true;
-    }, LongestBytes);
-    forEachWrittenLine(folder, AnswerFile, [&](std::int32_t n, const std::string &text) {
-        const auto question = (n - 1) / quiz::ChoicesPerQuestion + 1;
-        if (question > count)
-            return false;
-        questions[static_cast<std::size_t>(question - 1)].choices[static_cast<std::size_t>((n - 1) % quiz::ChoicesPerQuestion)] =
-            startOf(text);
-        return true;
-    }, LongestBytes);
-    forEachWrittenLine(folder, KeyFile, [&](std::int32_t n, const std::string &text) {
-        if (n > count)
-            return false;
-        if (const auto key = quiz::toInteger(withoutBlanks(text)))
-            questions[static_cast<std::size_t>(n - 1)].key = *key;
-        return true;
-    }, LongestBytes);
+    forEachWrittenLine(
+        folder, QuestionFile,
+        [&](std::int32_t n, const std::string &text) {
+            if (n > count)
+                return false;
+            questions[static_cast<std::size_t>(n - 1)].text = startOf(text);
+            return true;
+        },
+        LongestBytes);
+    forEachWrittenLine(
+        folder, AnswerFile,
+        [&](std::int32_t n, const std::string &text) {
+            const auto question = (n - 1) / quiz::ChoicesPerQuestion + 1;
+            if (question > count)
+                return false;
+            questions[static_cast<std::size_t>(question - 1)]
+                .choices[static_cast<std::size_t>((n - 1) % quiz::ChoicesPerQuestion)] = startOf(text);
+            return true;
+        },
+        LongestBytes);
+    forEachWrittenLine(
+        folder, KeyFile,
+        [&](std::int32_t n, const std::string &text) {
+            if (n > count)
+                return false;
+            if (const auto key = quiz::toInteger(withoutBlanks(text)))
+                questions[static_cast<std::size_t>(n - 1)].key = *key;
+            return true;
+        },
+        LongestBytes);
     return questions;
 }
 

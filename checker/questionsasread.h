@@ -17,9 +17,9 @@ namespace checker {
 // after it belongs to the question before, and the teacher finds the gap by eye.
 struct QuestionAsRead {
     std::int32_t number = 0;
-    std::string text;                                           // UTF-8
-    std::array<std::string, quiz::ChoicesPerQuestion> choices;  // UTF-8, "" where the file ends
-    std::optional<std::int32_t> key;                            // none where the file ends or it is no number
+    std::string text;                                          // UTF-8
+    std::array<std::string, quiz::ChoicesPerQuestion> choices; // UTF-8, "" where the file ends
+    std::optional<std::int32_t> key;                           // none where the file ends or it is no number
 };
 
 // Questions 1 to count of the test in folder, one file read at a time.

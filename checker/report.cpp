@@ -14,7 +14,8 @@ namespace {
 
 // The report's fixed headings; the texts made from what was found are in messages.cpp.
 constexpr std::string_view StopperHeading = "Тут програма зупинить завантаження:";
-constexpr std::string_view FurtherStopsHeading = "Теж не дасть завантажити тест (програма дійде сюди, коли виправите попереднє):";
+constexpr std::string_view FurtherStopsHeading =
+    "Теж не дасть завантажити тест (програма дійде сюди, коли виправите попереднє):";
 constexpr std::string_view WarningsHeading = "Попередження (тест завантажиться, але працюватиме не так, як задумано):";
 constexpr std::string_view ChangesHeading = "Змінено (рядки рахуються, як у текстовому редакторі):";
 constexpr std::string_view NoChanges = "Змін немає: копія така сама, як тест.";
@@ -81,8 +82,7 @@ void printCheck(std::ostream &out, const CheckResult &result)
     }
     printSection(out, FurtherStopsHeading, result,
                  [stopper](const Finding &f) { return &f != stopper && stopsLoad(f.fault); });
-    printSection(out, WarningsHeading, result,
-                 [](const Finding &f) { return !stopsLoad(f.fault); });
+    printSection(out, WarningsHeading, result, [](const Finding &f) { return !stopsLoad(f.fault); });
     if (result.findings.empty())
         out << messages::NoProblems << '\n';
     out << messages::summary(exitStatusOf(result), namesUnreachable(result)) << '\n';
@@ -103,8 +103,8 @@ void printChanges(std::ostream &out, const FixPlan &plan, const std::filesystem:
     out << '\n';
 }
 
-void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outcome,
-                 const std::filesystem::path &file, const std::filesystem::path &outDir)
+void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outcome, const std::filesystem::path &file,
+                 const std::filesystem::path &outDir)
 {
     if (!outcome.done()) {
         err << ImportNotWritten << '\n';

@@ -18,8 +18,8 @@ void printCheck(std::ostream &out, const CheckResult &result);
 void printChanges(std::ostream &out, const FixPlan &plan, const std::filesystem::path &outDir);
 
 // What was written goes to out with the new test's check; why nothing was, to err.
-void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outcome,
-                 const std::filesystem::path &file, const std::filesystem::path &outDir);
+void printImport(std::ostream &out, std::ostream &err, const ImportOutcome &outcome, const std::filesystem::path &file,
+                 const std::filesystem::path &outDir);
 
 void printExport(std::ostream &out, std::ostream &err, const ExportOutcome &outcome, ExportFormat format,
                  const std::filesystem::path &outFile);

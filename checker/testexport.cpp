@@ -50,7 +50,8 @@ std::optional<std::string> controlCharacter(std::string_view text)
 std::string titleOf(const quiz::LoadReport &load)
 {
     auto title = shownCaption(load.title);
-    std::replace_if(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    std::replace_if(
+        title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
     return title;
 }
 
@@ -76,8 +77,8 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
     if (format != ExportFormat::Aiken) {
         auto category = categoryName(portable.test.title, true, format == ExportFormat::Gift);
         if (!category.changes.empty())
-            portable.category = CategoryRenamed{quiz::cp1251ToUtf8(portable.test.title), quiz::cp1251ToUtf8(category.name),
-                                                std::move(category.changes)};
+            portable.category = CategoryRenamed{quiz::cp1251ToUtf8(portable.test.title),
+                                                quiz::cp1251ToUtf8(category.name), std::move(category.changes)};
     }
     for (std::int32_t n = 1; n <= bank.QuestionCount; ++n) {
         const auto before = portable.leftOut.size();
@@ -95,7 +96,8 @@ Portable portableTest(const quiz::TestBank &bank, const quiz::LoadReport &load, 
             leaveOut(LeftOut::Kind::TooShortForAiken);
         else if (format == ExportFormat::Aiken && aikenLineOf(question.text) != AikenLine::Question)
             leaveOut(LeftOut::Kind::LooksLikeChoice);
-        else if (const auto placeholder = format == ExportFormat::Gift ? giftPlaceholderIn(question.text) : std::nullopt)
+        else if (const auto placeholder =
+                     format == ExportFormat::Gift ? giftPlaceholderIn(question.text) : std::nullopt)
             leaveOut(LeftOut::Kind::GiftPlaceholder, 0, *placeholder);
         for (std::int32_t j = 1; j <= quiz::ChoicesPerQuestion; ++j) {
             const auto shown = shownCaption(bank.Answers[n][j]);
@@ -183,7 +185,8 @@ ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat fo
     for (const auto &finding : check.findings) {
         const bool utf8 = finding.fault == Fault::Utf8Text || finding.fault == Fault::Utf8Damaged;
         if (auto &files = utf8 ? outcome.utf8Files : outcome.utf16Files;
-            (utf8 || finding.fault == Fault::Utf16Text) && std::find(files.begin(), files.end(), finding.file) == files.end())
+            (utf8 || finding.fault == Fault::Utf16Text) &&
+            std::find(files.begin(), files.end(), finding.file) == files.end())
             files.push_back(finding.file);
         if (finding.fault == Fault::TextAfterEndMark)
             outcome.unread.push_back(finding);
@@ -214,8 +217,8 @@ ExportOutcome exportTest(const std::filesystem::path &titleFile, ExportFormat fo
     }
     // The export holds the key: it is readable by no one the test's files are not readable by.
     const auto folder = check.titleFile.parent_path();
-    const Origin origin{folder,
-                        {check.titleFile, folder / quiz::KeyFile, folder / quiz::QuestionFile, folder / quiz::AnswerFile}};
+    const Origin origin{
+        folder, {check.titleFile, folder / quiz::KeyFile, folder / quiz::QuestionFile, folder / quiz::AnswerFile}};
     outcome.written = writeNewFile(
         [&](Sink &sink) {
             if (made)

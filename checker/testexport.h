@@ -69,17 +69,17 @@ struct NotMade : std::runtime_error {
 struct ExportOutcome {
     enum class Refusal {
         None,
-        LoadFails,     // the program does not load the test: check tells why
-        Utf8Text,      // the files hold UTF-8 (damaged or not) or UTF-16, which the program shows garbled: fix first
-        NothingLeft,   // every question was left out
-        NotWritten,    // written tells why
-        NotMade,       // notMade tells why
+        LoadFails,   // the program does not load the test: check tells why
+        Utf8Text,    // the files hold UTF-8 (damaged or not) or UTF-16, which the program shows garbled: fix first
+        NothingLeft, // every question was left out
+        NotWritten,  // written tells why
+        NotMade,     // notMade tells why
     };
     Refusal refusal = Refusal::None;
     CheckResult check;
     std::vector<LeftOut> leftOut;
     std::optional<CategoryRenamed> category;
-    std::vector<Finding> unread;  // text after a Ctrl-Z, which the program never reads
+    std::vector<Finding> unread; // text after a Ctrl-Z, which the program never reads
     std::vector<std::string> utf8Files;
     std::vector<std::string> utf16Files;
     std::size_t exportedCount = 0;
@@ -87,8 +87,8 @@ struct ExportOutcome {
     std::string notMade;
 };
 
-// 0 when all was exported, 1 when something was left out or the category is not the title, 2 when the program does not load the
-// test, 3 when nothing was written.
+// 0 when all was exported, 1 when something was left out or the category is not the title, 2 when the program does not
+// load the test, 3 when nothing was written.
 int exitStatusOf(const ExportOutcome &outcome);
 
 // Loads the test with the program's loader and writes it to outFile, which must not exist, nor

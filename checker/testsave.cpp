@@ -110,7 +110,8 @@ bool isTitleName(const std::string &name)
     if (name.empty() || name == "." || name == ".." || !isValidUtf8(name) || isSaveStaging(name) ||
         name.find_first_of("/\\") != std::string::npos)
         return false;
-    return std::none_of(DataFiles.begin(), DataFiles.end(), [&name](const auto &data) { return sameFileName(name, data); });
+    return std::none_of(DataFiles.begin(), DataFiles.end(),
+                        [&name](const auto &data) { return sameFileName(name, data); });
 }
 
 // Steps 5 to 7, each only where what it moves is still in the staging folder.

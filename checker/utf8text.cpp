@@ -14,7 +14,6 @@ namespace checker {
 
 namespace {
 
-
 // What Ukrainian text is made of beyond ASCII: the letters of the Ukrainian and Russian
 // alphabets and the punctuation that editors put in.
 bool isUkrainianText(char32_t c)
@@ -22,7 +21,7 @@ bool isUkrainianText(char32_t c)
     if (c >= U'А' && c <= U'я')
         return true;
     constexpr std::array<char32_t, 24> Others = {
-        U'Ё', U'ё', U'Є', U'є', U'І', U'і', U'Ї', U'ї', U'Ґ', U'ґ', U'«', U'»',
+        U'Ё', U'ё', U'Є', U'є', U'І', U'і', U'Ї', U'ї', U'Ґ', U'ґ',      U'«', U'»',
         U'–', U'—', U'…', U'’', U'‘', U'“', U'”', U'„', U'№', U'\u00A0', U'°', U'ʼ',
     };
     return std::find(Others.begin(), Others.end(), c) != Others.end();
@@ -66,9 +65,10 @@ namespace {
 std::size_t formedLength(std::string_view bytes)
 {
     const auto lead = static_cast<unsigned char>(bytes[0]);
-    const std::size_t length = lead >= 0xC0 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF7                                   ? 4
-                                                                                                : 0;
+    const std::size_t length = lead >= 0xC0 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF7 ? 4
+                                                              : 0;
     if (length == 0 || bytes.size() < length)
         return 0;
     for (std::size_t i = 1; i < length; ++i) {
@@ -105,8 +105,9 @@ inline Step stepOf(std::string_view bytes)
     if (!continued)
         return {{0, 1, false}, false};
     if (lead >= 0xC2 && lead <= 0xDF)
-        return {{static_cast<char32_t>(((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(bytes[1]) & 0x3Fu)), 2, true},
-                false};
+        return {
+            {static_cast<char32_t>(((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(bytes[1]) & 0x3Fu)), 2, true},
+            false};
     return slowStep(bytes);
 }
 
@@ -228,8 +229,7 @@ bool lineNeedsRecoding(std::string_view line, bool firstLine)
 FileText::FileText(std::string_view bytes, TieGoesTo tie)
     : raw_(bytes), order_(utf16Order(bytes)), decoded_(order_ ? utf16ToUtf8(bytes, *order_) : std::string()),
       coding_(order_ ? FileCoding::allUtf8() : FileCoding(bytes, tie))
-{
-}
+{}
 
 bool holdsUtf8Lines(std::string_view bytes)
 {
@@ -297,7 +297,8 @@ std::string utf16ToUtf8(std::string_view bytes, ByteOrder order)
 {
     std::string text;
     text.reserve(bytes.size());
-    for (std::size_t i = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ? 2 : 0; i + 1 < bytes.size(); i += 2)
+    for (std::size_t i = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ? 2 : 0; i + 1 < bytes.size();
+         i += 2)
         quiz::appendUtf8(text, unitAt(bytes, i, order));
     return text;
 }

@@ -27,7 +27,7 @@ bool lineNeedsRecoding(std::string_view line, bool firstLine);
 // How one line is written. Lines are judged one by one, since editors that append to a file
 // keep their own encoding: a file may hold lines of both.
 enum class LineCoding {
-    Plain,       // nothing above ASCII: the same in either encoding
+    Plain, // nothing above ASCII: the same in either encoding
     Windows1251,
     Utf8,
     DamagedUtf8, // UTF-8 but for bytes that are no UTF-8 character

@@ -129,8 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // And the text stands for the value, within half the last decimal and the first rounding.
     const long double back = std::strtold(core.c_str(), nullptr);
     const long double exact = value;
-    const long double tolerance =
-        0.5L * std::pow(10.0L, -decimals) + 1e-17L * std::fmax(1.0L, std::fabs(exact));
+    const long double tolerance = 0.5L * std::pow(10.0L, -decimals) + 1e-17L * std::fmax(1.0L, std::fabs(exact));
     check(std::fabs(back - exact) <= tolerance, "the text does not read back as the value");
     return 0;
 }

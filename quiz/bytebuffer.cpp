@@ -14,8 +14,7 @@ ByteBuffer::~ByteBuffer()
 
 ByteBuffer::ByteBuffer(ByteBuffer &&other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-{
-}
+{}
 
 ByteBuffer &ByteBuffer::operator=(ByteBuffer &&other) noexcept
 {

@@ -23,7 +23,7 @@ struct DrawnQuestion {
     // Views into the bank's bytes, valid while the bank or a copy of it lives.
     std::string_view text;
     std::array<std::string_view, ChoicesPerQuestion> choices; // choice 1 first
-    bool last = false;        // no question is left after this one
+    bool last = false;                                        // no question is left after this one
 };
 
 bool hasUnaskedQuestion(const TestBank &bank);

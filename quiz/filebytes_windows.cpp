@@ -116,9 +116,9 @@ ReadFolder::ReadFolder(const std::string &path)
     if (isCurrent(path))
         return;
     path_ = path;
-    const HANDLE pin = ::CreateFileW(systemfile::widePath(path).c_str(), FILE_TRAVERSE | SYNCHRONIZE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE pin =
+        ::CreateFileW(systemfile::widePath(path).c_str(), FILE_TRAVERSE | SYNCHRONIZE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (pin == INVALID_HANDLE_VALUE)
         systemfile::throwLastError();
     held_ = reinterpret_cast<std::intptr_t>(pin);

@@ -42,8 +42,8 @@ private:
     std::array<Kept, MaxAnswerLines> kept_{};
     std::size_t count_ = 0;
     std::size_t keptBytes_ = 0;
-    std::size_t end_ = 0; // just past the last line kept
-    bool movable_ = true; // false once a line came before the end of one kept earlier
+    std::size_t end_ = 0;     // just past the last line kept
+    bool movable_ = true;     // false once a line came before the end of one kept earlier
     bool overflowed_ = false; // more lines than kept_ has room for
 };
 

@@ -44,8 +44,8 @@ inline std::uint32_t hits16(const char *p)
 // Bytes from 0x80 up look up 0 and never match either.
 __attribute__((target("avx2"))) inline __m256i hits32(const char *p)
 {
-    const __m256i wanted = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, EndOfFile, 0, 0, CarriageReturn, 0, 0,
-                                            1, 0, 0, 0, 0, 0, 0, 0, 0, 0, EndOfFile, 0, 0, CarriageReturn, 0, 0);
+    const __m256i wanted = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, EndOfFile, 0, 0, CarriageReturn, 0, 0, 1, 0,
+                                            0, 0, 0, 0, 0, 0, 0, 0, EndOfFile, 0, 0, CarriageReturn, 0, 0);
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
     return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(wanted, bytes), bytes);
 }

@@ -23,7 +23,7 @@ struct LoadReport {
     std::string_view secondCaption; // bytes of the last pair's second line ("" when odd)
     bool questionsCounted = false;  // the question file was read and counted
     std::int32_t questionCount = 0;
-    HeldBytes held;                 // what title and secondCaption are views into
+    HeldBytes held; // what title and secondCaption are views into
 };
 
 // Reads the title file, then kod.txt, vop.txt and otv.txt by their bare names from folder ("."

@@ -5,8 +5,7 @@ namespace quiz {
 
 OutOfMemory::OutOfMemory(const std::string &file)
     : Error("Недостатньо пам'яті, щоб прочитати файл " + file), file_(file)
-{
-}
+{}
 
 OutOfMemory outOfMemoryReading(const std::string &file)
 {

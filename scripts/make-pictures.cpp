@@ -31,8 +31,8 @@ int main(int argc, char *argv[])
     // The window icon's, at one to four times 32 pixels: the program reads them as it starts, and
     // an uncompressed BMP costs a million instructions fewer than these PNGs.
     for (const int side : {32, 64, 96, 128}) {
-        written = save(testsupport::painted::programIcon(side), QStringLiteral("program-%1").arg(side), "bmp")
-            && written;
+        written =
+            save(testsupport::painted::programIcon(side), QStringLiteral("program-%1").arg(side), "bmp") && written;
     }
     written = save(testsupport::painted::door(), QStringLiteral("door")) && written;
     written = save(testsupport::painted::smiley(), QStringLiteral("smiley")) && written;

@@ -25,8 +25,8 @@ void startPupilProgram(const QString &folder, const QString &programFolder)
 #endif
     const QFileInfo program(QDir(programFolder).filePath(name));
     if (!program.isFile() || !program.isExecutable())
-        throw quiz::Error("Програми для учнів KVARTOL немає в теці " + shown(programFolder)
-                          + ": її встановлюють поруч із програмою для вчителя");
+        throw quiz::Error("Програми для учнів KVARTOL немає в теці " + shown(programFolder) +
+                          ": її встановлюють поруч із програмою для вчителя");
     const QDir testFolder(folder);
     if (!testFolder.exists())
         throw quiz::Error("Теки з тестом " + shown(folder) + " немає");

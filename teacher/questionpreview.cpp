@@ -24,9 +24,9 @@ namespace {
 // what stands around it. The score bars, the verdict, the progress and the Start and exit
 // buttons belong to a run.
 constexpr const char *ShownRows[] = {
-    "Bevel1",      "Label1",      "Label2",      "Label3",      "Label4",  "Panel1",  "Panel2",
-    "Memo1",       "Panel7",      "StaticText1", "StaticText2", "StaticText3", "StaticText4",
-    "Panel8",      "Button1",     "Button2",     "Button3",     "Button4", "Button6",
+    "Bevel1",  "Label1",  "Label2",      "Label3",      "Label4",      "Panel1",      "Panel2",
+    "Memo1",   "Panel7",  "StaticText1", "StaticText2", "StaticText3", "StaticText4", "Panel8",
+    "Button1", "Button2", "Button3",     "Button4",     "Button6",
 };
 
 bool shown(const ui::ControlRow &row)
@@ -37,8 +37,7 @@ bool shown(const ui::ControlRow &row)
 
 } // namespace
 
-QuestionPreview::QuestionPreview(QWidget *parent)
-    : QWidget(parent), m_style(ui::createProgramStyle())
+QuestionPreview::QuestionPreview(QWidget *parent) : QWidget(parent), m_style(ui::createProgramStyle())
 {
     setObjectName(QStringLiteral("QuestionPreview"));
     setAccessibleName(QStringLiteral("Попередній перегляд"));

@@ -195,8 +195,8 @@ void followChange(std::vector<checker::DraftFinding> &findings, const checker::D
                         ++n;
                 }
             };
-            if (const auto *remove = std::get_if<Change::Remove>(&step); remove && f.place.question == remove->question &&
-                                                                        f.lastQuestion <= remove->question)
+            if (const auto *remove = std::get_if<Change::Remove>(&step);
+                remove && f.place.question == remove->question && f.lastQuestion <= remove->question)
                 return true;
             if (const auto *text = std::get_if<Change::SetText>(&step)) {
                 const auto &p = text->place;
@@ -415,7 +415,8 @@ TeacherWindow::TeacherWindow(TeacherDialogs &dialogs, QWidget *parent)
     m_findings->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     findingsLabel->setBuddy(m_findings);
 
-    m_fix = button(QStringLiteral("Записати в&иправлену копію…"), QStringLiteral("Записати виправлену копію"), checkPane);
+    m_fix =
+        button(QStringLiteral("Записати в&иправлену копію…"), QStringLiteral("Записати виправлену копію"), checkPane);
     m_format = new QComboBox(checkPane);
     for (const auto &format : Formats)
         m_format->addItem(QString::fromUtf8(format.label));
@@ -516,13 +517,18 @@ TeacherWindow::TeacherWindow(TeacherDialogs &dialogs, QWidget *parent)
     m_nearFormsAction = action(edit, QStringLiteral("&Замінити знаки на близькі"), &TeacherWindow::replaceNearForms);
 
     auto *questions = menuBar()->addMenu(QStringLiteral("Пи&тання"));
-    action(questions, QStringLiteral("&Додати"), &TeacherWindow::addQuestion, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    action(questions, QStringLiteral("&Додати"), &TeacherWindow::addQuestion,
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     action(questions, QStringLiteral("Д&ублювати"), &TeacherWindow::duplicateQuestion,
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     action(questions, QStringLiteral("&Видалити"), &TeacherWindow::deleteQuestion,
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
-    action(questions, QStringLiteral("&Вище"), [this] { moveQuestion(-1); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
-    action(questions, QStringLiteral("&Нижче"), [this] { moveQuestion(1); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    action(
+        questions, QStringLiteral("&Вище"), [this] { moveQuestion(-1); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    action(
+        questions, QStringLiteral("&Нижче"), [this] { moveQuestion(1); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
 
     connect(m_choose, &QPushButton::clicked, this, &TeacherWindow::chooseTest);
     connect(m_fix, &QPushButton::clicked, this, &TeacherWindow::writeFixedCopy);
@@ -535,20 +541,26 @@ TeacherWindow::TeacherWindow(TeacherDialogs &dialogs, QWidget *parent)
     });
     // A drop in the list: the list has moved the row itself; the draft follows, and the list
     // is drawn again from it once the drop is over.
-    connect(m_questions->model(), &QAbstractItemModel::rowsMoved, this,
-            [this](const QModelIndex &, int start, int, const QModelIndex &, int row) {
-                if (!m_showing)
-                    moved(start + 1, (row > start ? row - 1 : row) + 1);
-            }, Qt::QueuedConnection);
-    connect(m_testTitle, &QLineEdit::textEdited, this,
-            [this](const QString &text) { edited({checker::Field::Title, 0, 0}, text); });
-    connect(m_secondLine, &QLineEdit::textEdited, this,
-            [this](const QString &text) { edited({checker::Field::SecondLine, 0, 0}, text); });
-    connect(m_text, &QLineEdit::textEdited, this,
-            [this](const QString &text) { edited({checker::Field::Text, current(), 0}, text); });
+    connect(
+        m_questions->model(), &QAbstractItemModel::rowsMoved, this,
+        [this](const QModelIndex &, int start, int, const QModelIndex &, int row) {
+            if (!m_showing)
+                moved(start + 1, (row > start ? row - 1 : row) + 1);
+        },
+        Qt::QueuedConnection);
+    connect(m_testTitle, &QLineEdit::textEdited, this, [this](const QString &text) {
+        edited({checker::Field::Title, 0, 0}, text);
+    });
+    connect(m_secondLine, &QLineEdit::textEdited, this, [this](const QString &text) {
+        edited({checker::Field::SecondLine, 0, 0}, text);
+    });
+    connect(m_text, &QLineEdit::textEdited, this, [this](const QString &text) {
+        edited({checker::Field::Text, current(), 0}, text);
+    });
     for (int i = 0; i < 5; ++i) {
-        connect(m_choices[i], &QLineEdit::textEdited, this,
-                [this, i](const QString &text) { edited({checker::Field::Choice, current(), i + 1}, text); });
+        connect(m_choices[i], &QLineEdit::textEdited, this, [this, i](const QString &text) {
+            edited({checker::Field::Choice, current(), i + 1}, text);
+        });
     }
     connect(m_rightGroup, &QButtonGroup::idClicked, this, [this](int id) {
         if (current() > 0)
@@ -678,7 +690,8 @@ void TeacherWindow::showMarks()
         }
         auto *item = m_questions->item(i);
         const QString text = fromUtf8(questions[static_cast<std::size_t>(i)].text);
-        item->setText(QString::number(i + 1) + QStringLiteral(". ") + (text.isEmpty() ? QStringLiteral("(порожнє)") : text));
+        item->setText(QString::number(i + 1) + QStringLiteral(". ") +
+                      (text.isEmpty() ? QStringLiteral("(порожнє)") : text));
         item->setIcon(reasons.isEmpty() ? QIcon() : style()->standardIcon(QStyle::SP_MessageBoxWarning));
         item->setToolTip(reasons.join(QLatin1Char('\n')));
         item->setData(Qt::AccessibleTextRole,
@@ -801,7 +814,8 @@ void TeacherWindow::goBackOrOn(void (checker::DraftHistory::*step)())
 
 void TeacherWindow::edited(const checker::Place &place, const QString &text)
 {
-    if (m_showing || (place.field != checker::Field::Title && place.field != checker::Field::SecondLine && place.question == 0))
+    if (m_showing ||
+        (place.field != checker::Field::Title && place.field != checker::Field::SecondLine && place.question == 0))
         return;
     apply(checker::editText(draft(), place, text.toStdString()));
 }
@@ -989,7 +1003,8 @@ bool TeacherWindow::saveAs()
     const auto from = m_editedFile ? m_editedFile->parent_path() : fs::path();
     const auto outcome = checker::saveAsNew(outDir, savedTest(draft(), titleName), from);
     if (outcome.refusal != checker::CopyOutcome::Refusal::None) {
-        m_dialogs.error(this, QStringLiteral("Тест не збережено"), utf8(checker::messages::copyRefused(outcome, outDir)));
+        m_dialogs.error(this, QStringLiteral("Тест не збережено"),
+                        utf8(checker::messages::copyRefused(outcome, outDir)));
         return false;
     }
     m_status->setText(QStringLiteral("Тест збережено в нову теку."));
@@ -1020,7 +1035,8 @@ void TeacherWindow::chooseTest()
 {
     if (m_busy || !changesKept())
         return;
-    const auto folder = m_dialogs.testFolder(this, m_titleFile ? qtPathOf(m_titleFile->parent_path()) : QDir::homePath());
+    const auto folder =
+        m_dialogs.testFolder(this, m_titleFile ? qtPathOf(m_titleFile->parent_path()) : QDir::homePath());
     if (!folder.isEmpty())
         openTest(folder);
 }
@@ -1035,7 +1051,8 @@ void TeacherWindow::openTest(const QString &path)
         const QString recovery = utf8(checker::messages::recoveryTold(checker::recoverSave(folder)));
         const auto located = checker::locateTitleFile(given);
         if (located.problem != checker::Located::Problem::None) {
-            WorkResult result{{}, fromUtf8(checker::messages::notLocated(located, given)), std::nullopt, std::nullopt, {}};
+            WorkResult result{
+                {}, fromUtf8(checker::messages::notLocated(located, given)), std::nullopt, std::nullopt, {}};
             if (!recovery.isEmpty())
                 result.failure = recovery + QLatin1Char('\n') + result.failure;
             return result;
@@ -1091,7 +1108,8 @@ void TeacherWindow::importAiken()
         std::ostringstream out;
         std::ostringstream err;
         checker::printImport(out, err, outcome, source, target);
-        WorkResult result{fromUtf8(std::move(out).str()), fromUtf8(std::move(err).str()), outcome.check, std::nullopt, {}};
+        WorkResult result{
+            fromUtf8(std::move(out).str()), fromUtf8(std::move(err).str()), outcome.check, std::nullopt, {}};
         if (outcome.check)
             result.opened = checker::openDraft(outcome.check->titleFile);
         return result;
@@ -1109,10 +1127,10 @@ void TeacherWindow::exportAs(int index)
     if (!m_titleFile || m_busy || !changesKept())
         return;
     const auto &format = Formats[index];
-    const auto suggested = qtPathOf(m_titleFile->parent_path().parent_path() / m_titleFile->stem()) +
-                           QLatin1Char('.') + QString::fromUtf8(format.extension);
-    const auto outFile = m_dialogs.newPath(this, QStringLiteral("Новий файл для експорту"), suggested,
-                                           QString::fromUtf8(format.filter));
+    const auto suggested = qtPathOf(m_titleFile->parent_path().parent_path() / m_titleFile->stem()) + QLatin1Char('.') +
+                           QString::fromUtf8(format.extension);
+    const auto outFile =
+        m_dialogs.newPath(this, QStringLiteral("Новий файл для експорту"), suggested, QString::fromUtf8(format.filter));
     if (outFile.isEmpty())
         return;
     const auto titleFile = *m_titleFile;
@@ -1123,10 +1141,10 @@ void TeacherWindow::exportAs(int index)
         std::ostringstream out;
         std::ostringstream err;
         checker::printExport(out, err, outcome, kind, target);
-        return WorkResult{fromUtf8(std::move(out).str()), fromUtf8(std::move(err).str()), std::nullopt, std::nullopt, {}};
+        return WorkResult{
+            fromUtf8(std::move(out).str()), fromUtf8(std::move(err).str()), std::nullopt, std::nullopt, {}};
     });
 }
-
 
 void TeacherWindow::run(const QString &what, std::function<WorkResult()> work)
 {
@@ -1206,9 +1224,9 @@ void TeacherWindow::showCheck(const checker::CheckResult &check)
                           [](const checker::Finding *f) { return checker::stopsLoad(f->fault); });
     for (const auto *f : ordered) {
         const bool fault = checker::stopsLoad(f->fault);
-        auto *item = new QTreeWidgetItem(m_findings, {fault ? QStringLiteral("Помилка") : QStringLiteral("Попередження"),
-                                                      fromUtf8(messages::location(f->file, f->line, f->lastLine)),
-                                                      fromUtf8(messages::finding(*f))});
+        auto *item = new QTreeWidgetItem(
+            m_findings, {fault ? QStringLiteral("Помилка") : QStringLiteral("Попередження"),
+                         fromUtf8(messages::location(f->file, f->line, f->lastLine)), fromUtf8(messages::finding(*f))});
         item->setToolTip(2, item->text(2));
         // The questions as read, under the finding that asks the teacher to look through them.
         if (checker::mayHaveShifted(*f)) {

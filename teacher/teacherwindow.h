@@ -116,12 +116,12 @@ private:
     QString startFolder() const;
 
     TeacherDialogs &m_dialogs;
-    std::optional<std::filesystem::path> m_titleFile; // of the test checked
+    std::optional<std::filesystem::path> m_titleFile;  // of the test checked
     std::optional<std::filesystem::path> m_editedFile; // of the test edited; none for a new one
     checker::DraftHistory m_history;
     std::vector<checker::DraftFinding> m_fileFindings; // of the files the draft was opened from
     bool m_busy = false;
-    bool m_showing = false; // the fields are being filled, not typed in
+    bool m_showing = false;                       // the fields are being filled, not typed in
     std::unique_ptr<QTemporaryDir> m_takenCopies; // the changes the pupils' program was started on
     int m_copiesTaken = 0;
     QString m_programFolder = QCoreApplication::applicationDirPath();

@@ -122,8 +122,8 @@ struct Verdicts {
     const char *wrong;
 };
 constexpr Verdicts verdicts[quiz::ChoicesPerQuestion] = {
-    {"ВГАДАВ!", "НЕ ВГАДАВ!"},    {"ПРАВИЛЬНО!", "НЕПРАВИЛЬНО!"}, {"МОЛОДЕЦЬ!", "НЕ ВИВЧИВ!"},
-    {"ВІРНО!", "НЕУДАЧА!"},       {"ТОЧНО! ТОЧНО!", "НІ, НЕПРАВИЛЬНО!"},
+    {"ВГАДАВ!", "НЕ ВГАДАВ!"}, {"ПРАВИЛЬНО!", "НЕПРАВИЛЬНО!"},        {"МОЛОДЕЦЬ!", "НЕ ВИВЧИВ!"},
+    {"ВІРНО!", "НЕУДАЧА!"},    {"ТОЧНО! ТОЧНО!", "НІ, НЕПРАВИЛЬНО!"},
 };
 
 // A path as the core opens it: the system's bytes on Unix, UTF-8 on Windows (where
@@ -223,8 +223,8 @@ void TForm1::giveWindowLook(QWidget *window)
 }
 
 TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KVARTOL"));

@@ -52,9 +52,7 @@ std::span<const ControlRow> TForm3::controlRows()
 }
 
 TForm3::TForm3(const quiz::TestBank &bank, const quiz::RunCounters &run, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_bank(bank)
-    , m_run(run)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_bank(bank), m_run(run)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("ВАШІ РЕЗУЛЬТАТИ"));

@@ -17,8 +17,7 @@ class DeferredIcon : public QIconEngine {
 public:
     DeferredIcon(const QStyle *style, QStyle::StandardPixmap which, const QWidget *widget)
         : m_style(style), m_which(which), m_widget(widget)
-    {
-    }
+    {}
 
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {

@@ -29,11 +29,11 @@ QPalette programPalette()
 {
     using namespace widgets::colours;
     const std::pair<QPalette::ColorRole, QColor> roles[] = {
-        {QPalette::Window, clBtnFace},       {QPalette::Button, clBtnFace},
-        {QPalette::Base, clWindow},          {QPalette::AlternateBase, clBtnFace},
-        {QPalette::Light, clBtnHighlight},   {QPalette::Midlight, clBtnFace},
-        {QPalette::Mid, clBtnShadow},        {QPalette::Dark, clBtnShadow},
-        {QPalette::Shadow, clBlack},         {QPalette::Highlight, clNavy},
+        {QPalette::Window, clBtnFace},        {QPalette::Button, clBtnFace},
+        {QPalette::Base, clWindow},           {QPalette::AlternateBase, clBtnFace},
+        {QPalette::Light, clBtnHighlight},    {QPalette::Midlight, clBtnFace},
+        {QPalette::Mid, clBtnShadow},         {QPalette::Dark, clBtnShadow},
+        {QPalette::Shadow, clBlack},          {QPalette::Highlight, clNavy},
         {QPalette::HighlightedText, clWhite}, {QPalette::WindowText, clWindowText},
         {QPalette::ButtonText, clWindowText}, {QPalette::Text, clWindowText},
     };

@@ -66,12 +66,12 @@ public:
         QWidget *target = QApplication::widgetAt(at);
         QWindow *window = target ? target->window()->windowHandle() : nullptr;
         if (!window || target->window() != parent())
-            return false; // elsewhere the modal dialog refuses it: the list just closes
+            return false;                         // elsewhere the modal dialog refuses it: the list just closes
         list->setAttribute(Qt::WA_NoMouseReplay); // where Qt replays the press itself, only once
         list->hide();
         QMouseEvent again(QEvent::MouseButtonPress, window->mapFromGlobal(press->globalPosition()),
-                          window->mapFromGlobal(press->globalPosition()), press->globalPosition(),
-                          press->button(), press->buttons(), press->modifiers(), press->pointingDevice());
+                          window->mapFromGlobal(press->globalPosition()), press->globalPosition(), press->button(),
+                          press->buttons(), press->modifiers(), press->pointingDevice());
         // At once, so that the release that follows finds the button pressed.
         QCoreApplication::sendEvent(window, &again);
         return true;

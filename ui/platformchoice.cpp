@@ -86,8 +86,7 @@ void forEachPlatform(std::string_view list, Visit visit)
 
 std::string askedPlatforms(const DisplayEnvironment &environment)
 {
-    return environment.chosenPlatforms.empty() ? std::string(defaultPlatforms)
-                                               : environment.chosenPlatforms;
+    return environment.chosenPlatforms.empty() ? std::string(defaultPlatforms) : environment.chosenPlatforms;
 }
 
 // What the handler below needs while QApplication is being made.
@@ -149,10 +148,10 @@ std::string platformsToTry(const DisplayEnvironment &environment)
 
 std::string noDisplayMessage(const std::string &platforms)
 {
-    return "KVARTOL: немає дисплея, на якому програма може відкрити вікна (платформа Qt: "
-        + platforms + "). Запустіть її в графічному сеансі X11 або Wayland.\n"
-        + "KVARTOL: no display the program can open its windows on (Qt platform: " + platforms
-        + "). Start it in an X11 or Wayland graphical session.\n";
+    return "KVARTOL: немає дисплея, на якому програма може відкрити вікна (платформа Qt: " + platforms +
+           "). Запустіть її в графічному сеансі X11 або Wayland.\n" +
+           "KVARTOL: no display the program can open its windows on (Qt platform: " + platforms +
+           "). Start it in an X11 or Wayland graphical session.\n";
 }
 
 std::unique_ptr<QApplication> startToolkit(int &argc, char **argv)

@@ -21,9 +21,8 @@ RegistryStandIn::RegistryStandIn()
     // Below a volatile key only volatile keys can be made, and Qt makes lasting ones: its
     // reads find nothing and its writes fail.
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, standInName().c_str(), 0, nullptr, REG_OPTION_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr)
-        != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, standInName().c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
     if (RegOverridePredefKey(HKEY_CURRENT_USER, key) != ERROR_SUCCESS) {
         RegCloseKey(key);

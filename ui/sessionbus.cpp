@@ -14,9 +14,9 @@ std::string escapedAddressValue(const std::string &value)
     std::string escaped;
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
-            || (byte >= '0' && byte <= '9')
-            || std::string_view("-_/.\\*").find(c) != std::string_view::npos;
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') ||
+                           std::string_view("-_/.\\*").find(c) != std::string_view::npos;
         if (plain) {
             escaped += c;
         } else {

@@ -21,8 +21,7 @@ std::optional<std::string> findUserBusSocket()
         return std::nullopt;
     const std::string path = std::string(runtimeDir) + "/bus";
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)
-        || status.st_uid != ::getuid())
+    if (::stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode) || status.st_uid != ::getuid())
         return std::nullopt;
     return path;
 }
@@ -31,8 +30,7 @@ std::optional<std::string> findUserBusSocket()
 
 void keepOffAbsentSessionBus()
 {
-    const auto address =
-        sessionBusAddressToSet(std::getenv("DBUS_SESSION_BUS_ADDRESS"), findUserBusSocket());
+    const auto address = sessionBusAddressToSet(std::getenv("DBUS_SESSION_BUS_ADDRESS"), findUserBusSocket());
     if (address)
         qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(*address));
 }

@@ -25,16 +25,21 @@ namespace {
 // that step of the handler.
 void wireWindows(TForm1 *mainWindow, TForm2 *about, TForm3 *results)
 {
-    QObject::connect(mainWindow, &TForm1::lastQuestionDrawn, results, [results] { results->setEnabled(true); },
-                     Qt::DirectConnection);
-    QObject::connect(mainWindow, &TForm1::lastAnswerGiven, results,
-                     [results] { WindowFocus::instance().showWindow(results); }, Qt::DirectConnection);
-    QObject::connect(mainWindow, &TForm1::aboutRequested, about, [mainWindow, about] {
-        if (about->isVisible())
-            return;
-        bringToMonitorOf(about, mainWindow);
-        WindowFocus::instance().showWindow(about);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        mainWindow, &TForm1::lastQuestionDrawn, results, [results] { results->setEnabled(true); },
+        Qt::DirectConnection);
+    QObject::connect(
+        mainWindow, &TForm1::lastAnswerGiven, results, [results] { WindowFocus::instance().showWindow(results); },
+        Qt::DirectConnection);
+    QObject::connect(
+        mainWindow, &TForm1::aboutRequested, about,
+        [mainWindow, about] {
+            if (about->isVisible())
+                return;
+            bringToMonitorOf(about, mainWindow);
+            WindowFocus::instance().showWindow(about);
+        },
+        Qt::DirectConnection);
     QObject::connect(results, &TForm3::exitRequested, mainWindow, &TForm1::closeByProgram, Qt::DirectConnection);
     mainWindow->holdCloseWhileShown(results);
 }
@@ -54,8 +59,8 @@ void createWindows()
 {
     // The application title; not the display name, which Qt would append to every window's
     // caption.
-    QCoreApplication::setApplicationName(QString::fromStdString(
-        quiz::applicationTitleFor(QCoreApplication::applicationFilePath().toStdString())));
+    QCoreApplication::setApplicationName(
+        QString::fromStdString(quiz::applicationTitleFor(QCoreApplication::applicationFilePath().toStdString())));
 
     connectProgramEnd();
     Form1 = new TForm1;
@@ -89,8 +94,8 @@ void createWindows()
 
 void destroyWindows()
 {
-    for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2),
-                            static_cast<QWidget *>(Form3)}) {
+    for (QWidget *window :
+         {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2), static_cast<QWidget *>(Form3)}) {
         if (window)
             window->hide();
     }

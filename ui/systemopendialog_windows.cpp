@@ -50,7 +50,8 @@ std::wstring fullName(HWND dialog, const std::wstring &typed)
     if (absolute)
         return typed;
     std::wstring folder(nameCapacity, L'\0');
-    const auto length = ::SendMessageW(dialog, CDM_GETFOLDERPATH, nameCapacity, reinterpret_cast<LPARAM>(folder.data()));
+    const auto length =
+        ::SendMessageW(dialog, CDM_GETFOLDERPATH, nameCapacity, reinterpret_cast<LPARAM>(folder.data()));
     if (length <= 1)
         return typed;
     folder.resize(static_cast<std::size_t>(length) - 1);
@@ -108,8 +109,8 @@ std::wstring filterOf(const QFileDialog &design)
 
 std::optional<QString> chooseInSystemDialog(const QFileDialog &design)
 {
-    if (QGuiApplication::platformName() != QLatin1String("windows")
-        || QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
+    if (QGuiApplication::platformName() != QLatin1String("windows") ||
+        QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
         return std::nullopt;
 
     std::wstring name(nameCapacity, L'\0');

@@ -66,8 +66,8 @@ protected:
         if (watched == m_window && event->type() == QEvent::Show) {
             m_window->removeEventFilter(this);
             watch();
-        } else if (watched != m_window && event->type() == QEvent::Expose && m_window->windowHandle()->isExposed()
-                   && !m_mapped.isValid()) {
+        } else if (watched != m_window && event->type() == QEvent::Expose && m_window->windowHandle()->isExposed() &&
+                   !m_mapped.isValid()) {
             QWindow *handle = m_window->windowHandle();
             handle->removeEventFilter(this);
             m_mapped.start();
@@ -167,7 +167,8 @@ void placeFrameAt(QWidget *window, QPoint corner)
         window->setGeometry(QRect(corner + QPoint(frame->left(), frame->top()), window->size()));
     } else {
         window->move(corner); // Qt puts the frame there once it knows the frame
-        new SettlePlace(window, corner, QMargins(), [corner](QMargins) { return corner; }, false);
+        new SettlePlace(
+            window, corner, QMargins(), [corner](QMargins) { return corner; }, false);
     }
 }
 

@@ -26,7 +26,10 @@ std::optional<QMargins> windowsFrameMargins(QWidget *window);
 #else
 inline void setWindowsFrame(QWidget *, FrameButtons) {}
 inline void followEnabledNatively(QWidget *) {}
-inline std::optional<QMargins> windowsFrameMargins(QWidget *) { return std::nullopt; }
+inline std::optional<QMargins> windowsFrameMargins(QWidget *)
+{
+    return std::nullopt;
+}
 #endif
 
 } // namespace ui

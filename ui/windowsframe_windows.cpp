@@ -55,8 +55,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((watched == m_window && type == QEvent::EnabledChange)
-            || (watched != m_window && type == QEvent::WindowUnblocked))
+        if ((watched == m_window && type == QEvent::EnabledChange) ||
+            (watched != m_window && type == QEvent::WindowUnblocked))
             apply();
         return QObject::eventFilter(watched, event);
     }

@@ -121,7 +121,7 @@ private:
         const bool down = (state & Qt::WindowMinimized) && mustStayUp();
         const bool displaced = (state & sizeStates) || !atItsPlace();
         if (displaced)
-            m_settling.start(); // from here on, moves are the window manager's
+            m_settling.start();   // from here on, moves are the window manager's
         dropSizeStates(m_window); // also those that Qt does not report, such as one direction
         Qt::WindowStates wanted = state & ~sizeStates;
         const bool keptMapped = down && keptMappedWhileMinimised(m_window); // asked before Qt maps it
@@ -233,8 +233,8 @@ private:
         // above it.
         for (QWidget *other : QApplication::topLevelWidgets()) {
             const QWindow *handle = other->windowHandle();
-            if (other == m_window || !other->isVisible() || !handle
-                || handle->transientParent() != m_window->windowHandle())
+            if (other == m_window || !other->isVisible() || !handle ||
+                handle->transientParent() != m_window->windowHandle())
                 continue;
             other->raise();
             if (other == active)

@@ -133,9 +133,9 @@ bool keptMappedWhileMinimised(QWidget *window)
     const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
         xcb_get_window_attributes_reply(connection, mapCookie, nullptr), &std::free);
     constexpr uint32_t iconic = 3;
-    return state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4
-        && *static_cast<const uint32_t *>(xcb_get_property_value(state.get())) == iconic && attributes
-        && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    return state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4 &&
+           *static_cast<const uint32_t *>(xcb_get_property_value(state.get())) == iconic && attributes &&
+           attributes->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
 void activateAtOnce(QWidget *window)
@@ -162,7 +162,8 @@ void correctStalePosition(QWidget *window)
     const auto where = xcb_translate_coordinates(connection, id, geometry->root, 0, 0);
     const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
         xcb_translate_coordinates_reply(connection, where, nullptr), &std::free);
-    if (!origin || (QPointF(handle->position()) * handle->devicePixelRatio()).toPoint() == QPoint(origin->dst_x, origin->dst_y))
+    if (!origin ||
+        (QPointF(handle->position()) * handle->devicePixelRatio()).toPoint() == QPoint(origin->dst_x, origin->dst_y))
         return;
     xcb_configure_notify_event_t moved = {};
     moved.response_type = XCB_CONFIGURE_NOTIFY;

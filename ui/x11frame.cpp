@@ -128,8 +128,8 @@ void writeFrameButtons(QWidget *window, FrameButtons buttons)
     }
     const std::array<uint32_t, 5> hints{Functions | Decorations, functions, decorations, 0, 0};
     const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif, motif,
-                        32, hints.size(), hints.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif, motif, 32,
+                        hints.size(), hints.data());
     xcb_flush(connection);
 }
 
@@ -233,8 +233,8 @@ void dropSizeStates(QWidget *window)
         return;
     const auto *held = static_cast<const xcb_atom_t *>(xcb_get_property_value(states.get()));
     const int count = xcb_get_property_value_length(states.get()) / 4;
-    for (const char *name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-                             "_NET_WM_STATE_FULLSCREEN"}) {
+    for (const char *name :
+         {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"}) {
         const xcb_atom_t state = atom(connection, name);
         if (std::find(held, held + count, state) == held + count)
             continue;
@@ -273,8 +273,7 @@ class FrameHintsKeeper : public QObject {
 public:
     FrameHintsKeeper(QWidget *window, FrameButtons buttons, bool secondary)
         : QObject(window), m_buttons(buttons), m_secondary(secondary)
-    {
-    }
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -284,7 +283,8 @@ protected:
             if (m_secondary)
                 writeSecondaryHints(window, *event); // first: a new window type rewrites Qt's hints
             writeFrameButtons(window, m_buttons);
-        } else if (event->type() == QEvent::WindowIconChange && m_secondary && window->testAttribute(Qt::WA_WState_Created)) {
+        } else if (event->type() == QEvent::WindowIconChange && m_secondary &&
+                   window->testAttribute(Qt::WA_WState_Created)) {
             removeIcon(window);
         }
         return QObject::eventFilter(watched, event);

@@ -188,9 +188,10 @@ QByteArray paper(const PortableTest &test)
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("KVARTOL"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres, MarginMillimetres),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                        QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres, MarginMillimetres),
+                        QPageLayout::Millimeter));
         const QFont text(family(), TextPoints);
         QFont heading(text);
         heading.setPointSizeF(TitlePoints);
@@ -211,7 +212,8 @@ QByteArray paper(const PortableTest &test)
             Piece piece(writer, text, width);
             piece.lead(QString::number(++number) + QStringLiteral(". "), textOf(question.text, test.cp1251));
             for (std::size_t j = 0; j < question.choices.size(); ++j)
-                piece.paragraph(QString::number(j + 1) + QStringLiteral(") ") + textOf(question.choices[j], test.cp1251),
+                piece.paragraph(QString::number(j + 1) + QStringLiteral(") ") +
+                                    textOf(question.choices[j], test.cp1251),
                                 false, true, j == 0 ? TextPoints * Pixels / 2 : 0);
             pages.put(piece);
         }
@@ -240,10 +242,11 @@ public:
     ~QuietToolkit() { qInstallMessageHandler(m_previous); }
 
 private:
-    QtMessageHandler m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &note) {
-        if (type == QtCriticalMsg || type == QtFatalMsg)
-            std::fputs(qPrintable(note + QLatin1Char('\n')), stderr);
-    });
+    QtMessageHandler m_previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &note) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fputs(qPrintable(note + QLatin1Char('\n')), stderr);
+        });
 };
 
 } // namespace

@@ -33,8 +33,7 @@ bool makeSocketFile(const QString &path)
         return false;
     std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound =
-        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     if (fd >= 0)
         ::close(fd);
     return bound;
@@ -122,7 +121,7 @@ void StartupEnvironmentTest::waylandSocket_data()
 {
     QTest::addColumn<QString>("waylandDisplay"); // null: unset
     QTest::addColumn<bool>("runtimeDirSet");
-    QTest::addColumn<QString>("socketAt");       // relative to a scratch folder
+    QTest::addColumn<QString>("socketAt"); // relative to a scratch folder
     QTest::addColumn<bool>("found");
     QTest::newRow("name in the runtime folder") << "wayland-1" << true << "wayland-1" << true;
     QTest::newRow("unset means wayland-0") << QString() << true << "wayland-0" << true;
@@ -165,7 +164,8 @@ void StartupEnvironmentTest::sessionBusAddress_data()
     QTest::newRow("given address kept") << "unix:path=/tmp/bus" << systemdBus << none;
     QTest::newRow("the user's bus where it is there")
         << QString() << systemdBus << std::optional<std::string>("unix:path=/run/user/1000/bus");
-    QTest::newRow("empty is no address") << "" << systemdBus << std::optional<std::string>("unix:path=/run/user/1000/bus");
+    QTest::newRow("empty is no address") << "" << systemdBus
+                                         << std::optional<std::string>("unix:path=/run/user/1000/bus");
     QTest::newRow("no bus at all") << QString() << none << std::optional<std::string>("disabled:");
     QTest::newRow("path escaped as an address value")
         << QString() << std::optional<std::string>("/tmp/my run,1;ї/bus")

@@ -17,7 +17,8 @@ using Kind = AikenProblem::Kind;
 using namespace std::string_literals;
 
 // One question in UTF-8, lines joined by end.
-std::string question(const std::string &end, const std::string &mark = ".", const std::string &text = "Столиця України?")
+std::string question(const std::string &end, const std::string &mark = ".",
+                     const std::string &text = "Столиця України?")
 {
     return text + end + "A" + mark + " Львів" + end + "B" + mark + " Київ" + end + "C" + mark + " Одеса" + end + "D" +
            mark + " Харків" + end + "E" + mark + " Дніпро" + end + "ANSWER: B" + end;
@@ -49,9 +50,19 @@ const GoodRow GoodRows[] = {
     {"LastLineWithoutBreak", question("\n").substr(0, question("\n").size() - 1), 1},
     // Each line in its own encoding: a question added in another editor.
     {"SecondQuestionInWindows1251", question("\r\n") + Cp1251Question, 2},
-    {"Utf16", testsupport::utf16Bytes(u"Столиця України?\r\nA. Львів\r\nB. Київ\r\nC. Одеса\r\nD. Харків\r\nE. Дніпро\r\nANSWER: B\r\n"), 1},
+    {"Utf16",
+     testsupport::utf16Bytes(
+         u"Столиця України?\r\nA. Львів\r\nB. Київ\r\nC. Одеса\r\nD. Харків\r\nE. Дніпро\r\nANSWER: B\r\n"),
+     1},
     {"CtrlZAtTheEnd", question("\n") + "\x1A\r\n", 1},
-    {"FortyQuestions", [] { std::string s; for (int i = 0; i < 40; ++i) s += question("\n") + "\n"; return s; }(), 40},
+    {"FortyQuestions",
+     [] {
+         std::string s;
+         for (int i = 0; i < 40; ++i)
+             s += question("\n") + "\n";
+         return s;
+     }(),
+     40},
 };
 
 void PrintTo(const GoodRow &row, std::ostream *out)
@@ -64,7 +75,8 @@ class AikenGood : public ::testing::TestWithParam<GoodRow> {};
 TEST_P(AikenGood, ReadsQuestionsChoicesAndKey)
 {
     const auto read = checker::readAiken(GetParam().bytes);
-    ASSERT_TRUE(read.problems.empty()) << read.problems.front().line << " " << static_cast<int>(read.problems.front().kind);
+    ASSERT_TRUE(read.problems.empty()) << read.problems.front().line << " "
+                                       << static_cast<int>(read.problems.front().kind);
     ASSERT_EQ(read.test.questions.size(), GetParam().questions);
     const auto &q = read.test.questions.front();
     EXPECT_EQ(q.text, "Столиця України?");
@@ -93,26 +105,40 @@ const BadRow BadRows[] = {
     {"AnswerWithoutQuestion", "ANSWER: A\n" + Q, {{1, Kind::AnswerWithoutQuestion}}},
     {"ChoiceWithoutQuestion", "A. a\n", {{1, Kind::ChoiceWithoutQuestion}}},
     {"QuestionLineThatIsAChoice", "A.D. 1654 — рік ради?\n" + Q, {{1, Kind::ChoiceWithoutQuestion}}},
-    {"LettersOutOfOrder", "Q?\nA. a\nB. b\nD. c\nC. d\nE. e\nANSWER: A\n", {{4, Kind::WrongLetter}, {5, Kind::WrongLetter}}},
-    {"CyrillicLetter", "Q?\nA. a\nБ. b\nC. c\nD. d\nE. e\nANSWER: A\n",
-     {{3, Kind::CyrillicLetter}}},
-    {"CyrillicLookAlikeChoices", "Q?\nА. a\nB. b\nс. c\nD. d\nE. e\nANSWER: A\n",
+    {"LettersOutOfOrder",
+     "Q?\nA. a\nB. b\nD. c\nC. d\nE. e\nANSWER: A\n",
+     {{4, Kind::WrongLetter}, {5, Kind::WrongLetter}}},
+    {"CyrillicLetter", "Q?\nA. a\nБ. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{3, Kind::CyrillicLetter}}},
+    {"CyrillicLookAlikeChoices",
+     "Q?\nА. a\nB. b\nс. c\nD. d\nE. e\nANSWER: A\n",
      {{2, Kind::LookAlikeLetter}, {4, Kind::LookAlikeLetter}}},
     {"CyrillicLookAlikeAnswer", "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: С\n", {{7, Kind::LookAlikeLetter}}},
     {"NoBreakSpaceAfterMark", "Q?\nA.\u00A0a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{2, Kind::NoBreakSpace}}},
     {"EmptyChoice", "Q?\nA.\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{2, Kind::EmptyChoice}}},
     {"QuestionOnTwoLines", "Q?\nmore\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{2, Kind::QuestionTwoLines}}},
-    {"FortyOneQuestions", [] { std::string s; for (int i = 0; i < 41; ++i) s += Q + "\n"; return s; }(),
+    {"FortyOneQuestions",
+     [] {
+         std::string s;
+         for (int i = 0; i < 41; ++i)
+             s += Q + "\n";
+         return s;
+     }(),
      {{321, Kind::TooManyQuestions}}},
     // The 41st question refuses the file: what follows is not read, nor told.
     {"FortyOneQuestionsThenMore",
-     [] { std::string s; for (int i = 0; i < 41; ++i) s += Q + "\n"; return s + "Q?\nA. a\nANSWER: A\nA. a\n\x1A\nQ\n"; }(),
+     [] {
+         std::string s;
+         for (int i = 0; i < 41; ++i)
+             s += Q + "\n";
+         return s + "Q?\nA. a\nANSWER: A\nA. a\n\x1A\nQ\n";
+     }(),
      {{321, Kind::TooManyQuestions}}},
     {"NotInWindows1251", "Q ≤ 5?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: A\n", {{1, Kind::Uncodable}}},
     {"Empty", "\r\n\r\n", {{0, Kind::NoQuestions}}},
     {"DamagedUtf8", question("\n", ".", "Столиця\xC3 України?"), {{1, Kind::Utf8Damaged}}},
     {"TextAfterCtrlZ", Q + "\x1A\n" + Q, {{8, Kind::TextAfterEndMark}}},
-    {"CrLfLinesCounted", question("\r\n") + "\r\nQ?\r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\nANSWER: A\r\n",
+    {"CrLfLinesCounted",
+     question("\r\n") + "\r\nQ?\r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\nANSWER: A\r\n",
      {{9, Kind::ChoiceCount}}},
     {"CrLinesCounted", question("\r") + "\rQ?\rA. a\rB. b\rC. c\rD. d\rANSWER: A\r", {{9, Kind::ChoiceCount}}},
 };

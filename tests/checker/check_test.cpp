@@ -53,8 +53,14 @@ const FaultRow FaultRows[] = {
     {"QuestionInUtf8", [](Members &m) { m.vop = "Q1\r\n" + testsupport::QuestionUtf8 + "2\r\n"; }, "vop.txt", 2,
      Fault::Utf8Text, 1},
     {"TitleInUtf8", [](Members &m) { m.title = "Тест\r\n"s; }, "test.tst", 1, Fault::Utf8Text, 1},
-    {"KeyFileWithByteOrderMark", [](Members &m) { m.kod = "\xEF\xBB\xBF" "3\r\n1\r\n"s; }, "kod.txt", 1,
-     Fault::Utf8Text, 2, "'\xD0\xBF\xC2\xBB\xD1\x97" "3' is not a valid integer value."},
+    {"KeyFileWithByteOrderMark",
+     [](Members &m) {
+         m.kod = "\xEF\xBB\xBF"
+                 "3\r\n1\r\n"s;
+     },
+     "kod.txt", 1, Fault::Utf8Text, 2,
+     "'\xD0\xBF\xC2\xBB\xD1\x97"
+     "3' is not a valid integer value."},
     // Damaged UTF-8, each with the UTF-8 letters around it: a byte of a letter lost, an overlong
     // "/", a surrogate.
     {"Utf8WithStrayByte", [](Members &m) { m.vop = "Питання 1\r\nПитання\xC3 2\r\n"s; }, "vop.txt", 2,
@@ -66,8 +72,9 @@ const FaultRow FaultRows[] = {
     // Two encodings in one file: a line added in another editor.
     {"TitleFirstLineInUtf8", [](Members &m) { m.title = "Тест\r\n8 \xEA\xEB\xE0\xF1\r\n"s; }, "test.tst", 1,
      Fault::Utf8Text, 1},
-    {"LastQuestionInWindows1251", [](Members &m) { m.vop = "Питання 1\r\nПитання 2\r\n" + testsupport::Question + "3\r\n"; },
-     "vop.txt", 3, Fault::Windows1251AmongUtf8, 1},
+    {"LastQuestionInWindows1251",
+     [](Members &m) { m.vop = "Питання 1\r\nПитання 2\r\n" + testsupport::Question + "3\r\n"; }, "vop.txt", 3,
+     Fault::Windows1251AmongUtf8, 1},
     // Lines ended by LF alone are one line for the program, yet each was written on its own.
     {"Utf8AndWindows1251LinesEndingInLf", [](Members &m) { m.vop = "Питання 1\n" + testsupport::Question + "2\n"; },
      "vop.txt", 1, Fault::Utf8Text, 1},
@@ -76,7 +83,12 @@ const FaultRow FaultRows[] = {
     {"QuestionsInUtf16BigEndianWithoutMark",
      [](Members &m) { m.vop = testsupport::utf16Bytes(u"Питання 1\r\nПитання 2\r\n", true, false); }, "vop.txt", 0,
      Fault::Utf16Text, 1},
-    {"NulInQuestion", [](Members &m) { m.vop = "Q1\r\nQ\0" "2\r\n"s; }, "vop.txt", 2, Fault::UnshownByte, 1},
+    {"NulInQuestion",
+     [](Members &m) {
+         m.vop = "Q1\r\nQ\0"
+                 "2\r\n"s;
+     },
+     "vop.txt", 2, Fault::UnshownByte, 1},
     {"UnassignedByteInAnswer", [](Members &m) { m.otv = testsupport::crlfLines("A", 9) + "\xC0\x98\r\n"; }, "otv.txt",
      10, Fault::UnshownByte, 1},
     {"AnswersEndInLfAlone", [](Members &m) { m.otv = repeated("A\n", 10); }, "otv.txt", 1, Fault::LoneLineFeed, 1},
@@ -94,8 +106,8 @@ const FaultRow FaultRows[] = {
     {"KeyNotANumber", [](Members &m) { m.kod = "3\r\n\xEE\xE4\xE8\xED\r\n"s; }, "kod.txt", 2, Fault::KeyNotANumber, 2,
      "'один' is not a valid integer value."},
     {"TextAfterCtrlZ", [](Members &m) { m.vop = "Q1\r\n\x1AQ2\r\n"s; }, "vop.txt", 2, Fault::TextAfterEndMark, 1},
-    {"CtrlZInsideALine", [](Members &m) { m.otv = testsupport::crlfLines("A", 9) + "A\x1A\r\nA\r\n"; },
-     "otv.txt", 10, Fault::TextAfterEndMark, 1},
+    {"CtrlZInsideALine", [](Members &m) { m.otv = testsupport::crlfLines("A", 9) + "A\x1A\r\nA\r\n"; }, "otv.txt", 10,
+     Fault::TextAfterEndMark, 1},
     {"DuplicateQuestion", [](Members &m) { m.vop = "Q\r\nQ\r\n"; }, "vop.txt", 2, Fault::DuplicateQuestion, 1},
     {"BlankQuestion", [](Members &m) { m.vop = "Q1\r\n \t \r\n"; }, "vop.txt", 2, Fault::BlankQuestion, 1},
     {"BlankChoice", [](Members &m) { m.otv = "A1\r\nA2\r\n\t \r\n" + testsupport::crlfLines("A", 7); }, "otv.txt", 3,
@@ -165,7 +177,7 @@ struct LimitRow {
     const char *name;
     Members members;
     std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> findings; // all: file, lines
-    const char *says;                                                      // of the first
+    const char *says;                                                          // of the first
 };
 
 Members beyondLimits(int questions, int keys, int answers)
@@ -178,11 +190,17 @@ Members beyondLimits(int questions, int keys, int answers)
 }
 
 const LimitRow LimitRows[] = {
-    {"FortyOneQuestionsAndKeys", beyondLimits(41, 41, 200), {{"kod.txt", 41, 41}, {"vop.txt", 41, 41}},
+    {"FortyOneQuestionsAndKeys",
+     beyondLimits(41, 41, 200),
+     {{"kod.txt", 41, 41}, {"vop.txt", 41, 41}},
      "програма бере не більше 40 ключів"},
-    {"HundredThousandQuestions", beyondLimits(100000, 2, 10), {{"vop.txt", 41, 100000}},
+    {"HundredThousandQuestions",
+     beyondLimits(100000, 2, 10),
+     {{"vop.txt", 41, 100000}},
      "програма бере не більше 40 питань"},
-    {"ChoicesOfFortyOneQuestions", beyondLimits(41, 40, 205), {{"vop.txt", 41, 41}, {"otv.txt", 201, 205}},
+    {"ChoicesOfFortyOneQuestions",
+     beyondLimits(41, 40, 205),
+     {{"vop.txt", 41, 41}, {"otv.txt", 201, 205}},
      "програма бере не більше 40 питань"},
 };
 
@@ -220,7 +238,8 @@ struct KeyTextRow {
 };
 
 const KeyTextRow KeyTextRows[] = {
-    {"ArabicIndicDigit", "\u0663", "«\u0663» — не число: «\u0663» (U+0663) — цифра іншого письма, а програма читає лише цифри 0–9"},
+    {"ArabicIndicDigit", "\u0663",
+     "«\u0663» — не число: «\u0663» (U+0663) — цифра іншого письма, а програма читає лише цифри 0–9"},
     {"FullwidthDigits", "1\uFF12", "«1\uFF12» — не число: «\uFF12» (U+FF12) — цифра іншого письма"},
     {"Utf8Word", "три", "«три» — не число; ключ має бути числом від 1 до 5"},
 };

@@ -35,14 +35,25 @@ std::string in(const ScratchFolder &scratch, const char *name)
 const CallRow CallRows[] = {
     {"NoArguments", [](const ScratchFolder &) { return Args{}; }, checker::BadUsage, "", "Використання:"},
     {"Help", [](const ScratchFolder &) { return Args{"--help"}; }, checker::Clean, "Коди виходу", ""},
-    {"UnknownOption", [](const ScratchFolder &s) { return Args{in(s, "test"), "-v"}; }, checker::BadUsage, "",
-     "Використання:"},
-    {"TwoPaths", [](const ScratchFolder &s) { return Args{in(s, "test"), in(s, "test")}; }, checker::BadUsage, "",
-     "Використання:"},
-    {"FixWithoutFolder", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix"}; }, checker::BadUsage, "",
-     "Використання:"},
+    {"UnknownOption",
+     [](const ScratchFolder &s) {
+         return Args{in(s, "test"), "-v"};
+     },
+     checker::BadUsage, "", "Використання:"},
+    {"TwoPaths",
+     [](const ScratchFolder &s) {
+         return Args{in(s, "test"), in(s, "test")};
+     },
+     checker::BadUsage, "", "Використання:"},
+    {"FixWithoutFolder",
+     [](const ScratchFolder &s) {
+         return Args{in(s, "test"), "--fix"};
+     },
+     checker::BadUsage, "", "Використання:"},
     {"FixTwice",
-     [](const ScratchFolder &s) { return Args{"--fix", in(s, "a"), in(s, "test"), "--fix", in(s, "b")}; },
+     [](const ScratchFolder &s) {
+         return Args{"--fix", in(s, "a"), in(s, "test"), "--fix", in(s, "b")};
+     },
      checker::BadUsage, "", "Використання:"},
     {"PathNotFound", [](const ScratchFolder &s) { return Args{in(s, "nowhere")}; }, checker::BadUsage, "",
      "Не знайдено"},
@@ -61,7 +72,10 @@ const CallRow CallRows[] = {
     {"Folder", [](const ScratchFolder &s) { return Args{in(s, "test")}; }, checker::Clean, "Проблем не знайдено", ""},
     {"TitleFile", [](const ScratchFolder &s) { return Args{in(s, "test/test.tst")}; }, checker::Clean,
      "Кількість питань: 2", ""},
-    {"FixBeforePath", [](const ScratchFolder &s) { return Args{"--fix", in(s, "copy"), in(s, "test")}; },
+    {"FixBeforePath",
+     [](const ScratchFolder &s) {
+         return Args{"--fix", in(s, "copy"), in(s, "test")};
+     },
      checker::Clean, "Виправлена копія", ""},
     {"FixTitleFileNamedAsKeyFile",
      [](const ScratchFolder &s) {
@@ -78,7 +92,9 @@ const CallRow CallRows[] = {
      },
      checker::WarningsOnly, "kod.txt, рядок 2: ключ 9 не від 1 до 5", ""},
     {"PdfWithoutItsWriter",
-     [](const ScratchFolder &s) { return Args{"--export", "pdf", in(s, "test"), in(s, "test.pdf")}; },
+     [](const ScratchFolder &s) {
+         return Args{"--export", "pdf", in(s, "test"), in(s, "test.pdf")};
+     },
      checker::NotDone, "", "PDF не зроблено: ця збірка не пише PDF"},
     {"LoadFails",
      [](const ScratchFolder &s) {

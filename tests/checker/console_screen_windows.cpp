@@ -12,11 +12,10 @@ namespace {
 
 std::string utf8(const std::wstring &text)
 {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                          nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
 }
 
@@ -65,8 +64,8 @@ int wmain(int argc, wchar_t **argv)
     const std::string text = screenText(console);
     HANDLE file = ::CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
-    if (file == INVALID_HANDLE_VALUE
-        || !::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+    if (file == INVALID_HANDLE_VALUE ||
+        !::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
         status = 125;
     if (file != INVALID_HANDLE_VALUE)
         ::CloseHandle(file);

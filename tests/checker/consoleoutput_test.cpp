@@ -30,7 +30,10 @@ struct Pieces {
 const Pieces cases[] = {
     {"whole", {"Тест №1: 40 питань"}, L"Тест №1: 40 питань"},
     {"cut inside a letter", {"Т\xD0", "\xB5ст"}, L"Тест"},
-    {"cut inside the numero sign", {"\xE2\x84", "\x96" "1"}, L"№1"},
+    {"cut inside the numero sign",
+     {"\xE2\x84", "\x96"
+                  "1"},
+     L"№1"},
 };
 
 class ConsoleOutputTest : public ::testing::TestWithParam<Pieces> {};
@@ -57,7 +60,8 @@ ConsoleRun runInConsole(const std::wstring &commandLine)
     ConsoleRun run;
     SECURITY_ATTRIBUTES plain{sizeof plain, nullptr, FALSE};
     HANDLE inputRead = nullptr, inputWrite = nullptr, outputRead = nullptr, outputWrite = nullptr;
-    if (!::CreatePipe(&inputRead, &inputWrite, &plain, 0) || !::CreatePipe(&outputRead, &outputWrite, &plain, 1 << 20)) {
+    if (!::CreatePipe(&inputRead, &inputWrite, &plain, 0) ||
+        !::CreatePipe(&outputRead, &outputWrite, &plain, 1 << 20)) {
         ADD_FAILURE() << "no pipes for the console";
         return run;
     }
@@ -82,7 +86,8 @@ ConsoleRun runInConsole(const std::wstring &commandLine)
     wchar_t screen[MAX_PATH]{};
     ::GetTempPathW(MAX_PATH, folder);
     ::GetTempFileNameW(folder, L"kvs", 0, screen);
-    std::wstring command = L"\"" KVARTOL_CONSOLE_SCREEN L"\" \"" + std::wstring(screen) + L"\" \"" + commandLine + L"\"";
+    std::wstring command =
+        L"\"" KVARTOL_CONSOLE_SCREEN L"\" \"" + std::wstring(screen) + L"\" \"" + commandLine + L"\"";
     PROCESS_INFORMATION process{};
     if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
                          nullptr, &startup.StartupInfo, &process)) {
@@ -120,8 +125,8 @@ TEST_P(ConsoleOutputTest, ConsoleShowsTheCharacters)
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
         ::SetEnvironmentVariableW(insideConsole, L"1");
-        const ConsoleRun run = runInConsole(std::wstring(self) + L" --gtest_filter="
-                                            + std::wstring(filter.begin(), filter.end()));
+        const ConsoleRun run =
+            runInConsole(std::wstring(self) + L" --gtest_filter=" + std::wstring(filter.begin(), filter.end()));
         ::SetEnvironmentVariableW(insideConsole, nullptr);
         EXPECT_EQ(run.status, 0u) << run.shown;
         return;
@@ -167,14 +172,13 @@ TEST_P(ConsoleOutputTest, FileGetsTheBytes)
     EXPECT_EQ(written, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Report, ConsoleOutputTest, ::testing::ValuesIn(cases),
-                         [](const auto &row) {
-                             std::string name = row.param.name;
-                             for (char &c : name)
-                                 if (c == ' ')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Report, ConsoleOutputTest, ::testing::ValuesIn(cases), [](const auto &row) {
+    std::string name = row.param.name;
+    for (char &c : name)
+        if (c == ' ')
+            c = '_';
+    return name;
+});
 
 // The real checker with a console as its output, as a teacher runs it from a console window.
 TEST(CheckerInAConsole, ShowsTheReportsCyrillic)

@@ -257,7 +257,8 @@ Error Folder::remove(const std::string &name, bool isFolder) const
         return ENOENT;
     if (node->isFolder != isFolder)
         return isFolder ? ENOTDIR : EISDIR;
-    if (std::any_of(disk().nodes.begin(), disk().nodes.end(), [&key](const auto &entry) { return holds(key, entry.first); }))
+    if (std::any_of(disk().nodes.begin(), disk().nodes.end(),
+                    [&key](const auto &entry) { return holds(key, entry.first); }))
         return ENOTEMPTY;
     disk().nodes.erase(key);
     return changed();

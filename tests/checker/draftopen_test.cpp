@@ -48,7 +48,8 @@ Members membersOf(const std::vector<checker::FolderFile> &files)
 // A test made in the editor: "&" in the title and a choice, the code page's signs, a tab.
 Draft madeDraft()
 {
-    return {"Фізика & хімія", "8 клас",
+    return {"Фізика & хімія",
+            "8 клас",
             {{"Що таке «сила»… A & B?", {"&Маса", "A && B", "П’ять", "\t№ 5", "€"}, 2},
              {"Друге", {"1", "2", "3", "4", "5"}, 5}}};
 }
@@ -64,7 +65,8 @@ TEST(DraftFiles, AreTheProgramsOwnFiles)
     EXPECT_EQ(files[0].bytes, quiz::utf8ToCp1251("Фізика && хімія\r\n8 клас\r\n"));
     EXPECT_EQ(files[1].bytes, "2\r\n5\r\n");
     EXPECT_EQ(files[2].bytes, quiz::utf8ToCp1251("Що таке «сила»… A & B?\r\nДруге\r\n"));
-    EXPECT_EQ(files[3].bytes, quiz::utf8ToCp1251("&&Маса\r\nA &&&& B\r\nП’ять\r\n\t№ 5\r\n€\r\n1\r\n2\r\n3\r\n4\r\n5\r\n"));
+    EXPECT_EQ(files[3].bytes,
+              quiz::utf8ToCp1251("&&Маса\r\nA &&&& B\r\nП’ять\r\n\t№ 5\r\n€\r\n1\r\n2\r\n3\r\n4\r\n5\r\n"));
 }
 
 // Saved, the draft loads in the program and checks clean; opened again it is the same draft,
@@ -101,7 +103,8 @@ TEST(DraftFiles, AreRefusedWhileAFindingStopsTheSave)
         draftFiles(draft, "test.tst");
         FAIL() << "saved";
     } catch (const quiz::Error &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Тест не можна зберегти: питання 2, варіант 4, символ 3: символ «≤»", 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind("Тест не можна зберегти: питання 2, варіант 4, символ 3: символ «≤»", 0),
+                  0u)
             << e.what();
     }
 }
@@ -198,18 +201,42 @@ struct FaultyRow {
 };
 
 const FaultyRow FaultyRows[] = {
-    {"ShortAnswerFile", [](Members &m) { m.otv = testsupport::crlfLines("A", 9); }, Fault::AnswersMissing,
-     {Field::Choice, 2, 5}, 2, [](const Draft &d) { EXPECT_EQ(d.questions[1].choices[4], ""); }},
-    {"ShortKeyFile", [](Members &m) { m.kod = "3\r\n"; }, Fault::KeyMissing, {Field::Key, 2, 0}, 2,
+    {"ShortAnswerFile",
+     [](Members &m) { m.otv = testsupport::crlfLines("A", 9); },
+     Fault::AnswersMissing,
+     {Field::Choice, 2, 5},
+     2,
+     [](const Draft &d) { EXPECT_EQ(d.questions[1].choices[4], ""); }},
+    {"ShortKeyFile",
+     [](Members &m) { m.kod = "3\r\n"; },
+     Fault::KeyMissing,
+     {Field::Key, 2, 0},
+     2,
      [](const Draft &d) { EXPECT_EQ(d.questions[1].key, 0); }},
-    {"ExtraAnswerLines", [](Members &m) { m.otv = testsupport::crlfLines("A", 12); }, Fault::AnswersExtra,
-     {Field::Test, 0, 0}, 0, [](const Draft &d) { EXPECT_EQ(d.questions[1].choices[4], "A10"); }},
+    {"ExtraAnswerLines",
+     [](Members &m) { m.otv = testsupport::crlfLines("A", 12); },
+     Fault::AnswersExtra,
+     {Field::Test, 0, 0},
+     0,
+     [](const Draft &d) { EXPECT_EQ(d.questions[1].choices[4], "A10"); }},
     {"ExtraKeys", [](Members &m) { m.kod = "3\r\n1\r\n2\r\n"; }, Fault::KeyExtra, {Field::Test, 0, 0}, 0},
-    {"KeyNotANumber", [](Members &m) { m.kod = "3\r\nx\r\n"; }, Fault::KeyNotANumber, {Field::Key, 2, 0}, 2,
+    {"KeyNotANumber",
+     [](Members &m) { m.kod = "3\r\nx\r\n"; },
+     Fault::KeyNotANumber,
+     {Field::Key, 2, 0},
+     2,
      [](const Draft &d) { EXPECT_EQ(d.questions[1].key, 0); }},
-    {"BlankAfterKey", [](Members &m) { m.kod = "3 \r\n1\r\n"; }, Fault::KeyBlanks, {Field::Key, 1, 0}, 1,
+    {"BlankAfterKey",
+     [](Members &m) { m.kod = "3 \r\n1\r\n"; },
+     Fault::KeyBlanks,
+     {Field::Key, 1, 0},
+     1,
      [](const Draft &d) { EXPECT_EQ(d.questions[0].key, 3); }},
-    {"KeyAboveFive", [](Members &m) { m.kod = "3\r\n7\r\n"; }, Fault::KeyOutOfRange, {Field::Key, 2, 0}, 2,
+    {"KeyAboveFive",
+     [](Members &m) { m.kod = "3\r\n7\r\n"; },
+     Fault::KeyOutOfRange,
+     {Field::Key, 2, 0},
+     2,
      [](const Draft &d) { EXPECT_EQ(d.questions[1].key, 7); }},
     {"BlankQuestion", [](Members &m) { m.vop = "Q1\r\n \t\r\n"; }, Fault::BlankQuestion, {Field::Text, 2, 0}, 2},
     {"EmptyQuestionAmongThem",
@@ -218,22 +245,56 @@ const FaultyRow FaultyRows[] = {
          m.kod = "1\r\n1\r\n1\r\n";
          m.otv = testsupport::crlfLines("A", 15);
      },
-     Fault::EmptyQuestion, {Field::Text, 2, 0}, 2, [](const Draft &d) { EXPECT_EQ(d.questions.size(), 3u); }},
-    {"BlankChoice", [](Members &m) { m.otv = testsupport::crlfLines("A", 7) + " \r\nA9\r\nA10\r\n"; },
-     Fault::BlankChoice, {Field::Choice, 2, 3}, 2},
-    {"QuestionsInUtf8", [](Members &m) { m.vop = "Питання 1\r\nПитання 2\r\n"s; }, Fault::Utf8Text,
-     {Field::Text, 1, 0}, 2, [](const Draft &d) { EXPECT_EQ(d.questions[1].text, "Питання 2"); }},
-    {"QuestionsInUtf8WithMark", [](Members &m) { m.vop = "\xEF\xBB\xBFПитання 1\r\nПитання 2\r\n"s; },
-     Fault::Utf8Text, {Field::Text, 1, 0}, 2, [](const Draft &d) { EXPECT_EQ(d.questions[0].text, "Питання 1"); }},
-    {"TitleInUtf8", [](Members &m) { m.title = "Тест\r\n8 клас\r\n"s; }, Fault::Utf8Text, {Field::Title, 0, 0}, 0,
+     Fault::EmptyQuestion,
+     {Field::Text, 2, 0},
+     2,
+     [](const Draft &d) { EXPECT_EQ(d.questions.size(), 3u); }},
+    {"BlankChoice",
+     [](Members &m) { m.otv = testsupport::crlfLines("A", 7) + " \r\nA9\r\nA10\r\n"; },
+     Fault::BlankChoice,
+     {Field::Choice, 2, 3},
+     2},
+    {"QuestionsInUtf8",
+     [](Members &m) { m.vop = "Питання 1\r\nПитання 2\r\n"s; },
+     Fault::Utf8Text,
+     {Field::Text, 1, 0},
+     2,
+     [](const Draft &d) { EXPECT_EQ(d.questions[1].text, "Питання 2"); }},
+    {"QuestionsInUtf8WithMark",
+     [](Members &m) { m.vop = "\xEF\xBB\xBFПитання 1\r\nПитання 2\r\n"s; },
+     Fault::Utf8Text,
+     {Field::Text, 1, 0},
+     2,
+     [](const Draft &d) { EXPECT_EQ(d.questions[0].text, "Питання 1"); }},
+    {"TitleInUtf8",
+     [](Members &m) { m.title = "Тест\r\n8 клас\r\n"s; },
+     Fault::Utf8Text,
+     {Field::Title, 0, 0},
+     0,
      [](const Draft &d) { EXPECT_EQ(d.title, "Тест"); }},
-    {"QuestionsInUtf16", [](Members &m) { m.vop = testsupport::utf16Bytes(u"Питання 1\r\nПитання 2\r\n"); },
-     Fault::Utf16Text, {Field::Test, 0, 0}, 0, [](const Draft &d) { EXPECT_EQ(d.questions[1].text, "Питання 2"); }},
-    {"DamagedUtf8", [](Members &m) { m.vop = "Питання 1\r\nПитання\xC3 2\r\n"s; }, Fault::Utf8Damaged,
-     {Field::Text, 2, 0}, 2, [](const Draft &d) { EXPECT_EQ(d.questions[1].text, "Питання\uFFFD 2"); }},
-    {"AnswerFileMissing", [](Members &m) { m.otv.reset(); }, Fault::CannotRead, {Field::Test, 0, 0}, 0,
+    {"QuestionsInUtf16",
+     [](Members &m) { m.vop = testsupport::utf16Bytes(u"Питання 1\r\nПитання 2\r\n"); },
+     Fault::Utf16Text,
+     {Field::Test, 0, 0},
+     0,
+     [](const Draft &d) { EXPECT_EQ(d.questions[1].text, "Питання 2"); }},
+    {"DamagedUtf8",
+     [](Members &m) { m.vop = "Питання 1\r\nПитання\xC3 2\r\n"s; },
+     Fault::Utf8Damaged,
+     {Field::Text, 2, 0},
+     2,
+     [](const Draft &d) { EXPECT_EQ(d.questions[1].text, "Питання\uFFFD 2"); }},
+    {"AnswerFileMissing",
+     [](Members &m) { m.otv.reset(); },
+     Fault::CannotRead,
+     {Field::Test, 0, 0},
+     0,
      [](const Draft &d) { EXPECT_EQ(d.questions[0].choices[0], ""); }},
-    {"QuestionsEndInLfAlone", [](Members &m) { m.vop = "Q1\nQ2\n"; }, Fault::LoneLineFeed, {Field::Text, 1, 0}, 1,
+    {"QuestionsEndInLfAlone",
+     [](Members &m) { m.vop = "Q1\nQ2\n"; },
+     Fault::LoneLineFeed,
+     {Field::Text, 1, 0},
+     1,
      [](const Draft &d) { EXPECT_EQ(d.questions[0].text, "Q1\nQ2\n"); }},
 };
 
@@ -330,9 +391,10 @@ TEST(ShiftedChoices, AreNotSuspectedInAnEmptyFile)
     const ScratchFolder scratch;
     const auto titleFile = scratch.writeTest(members);
     const auto report = reportOf(titleFile);
-    EXPECT_NE(report.find("бракує рядків відповідей: на 3 питання потрібно 15 рядків; кнопки без варіанта будуть порожні\n"
-                          "Підсумок"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("бракує рядків відповідей: на 3 питання потрібно 15 рядків; кнопки без варіанта будуть порожні\n"
+                    "Підсумок"),
+        std::string::npos)
         << report;
     const auto opened = checker::openDraft(titleFile);
     EXPECT_TRUE(std::none_of(opened.findings.begin(), opened.findings.end(),
@@ -351,8 +413,10 @@ TEST(ShiftedChoices, MarkEveryQuestionOfTheDraft)
             marks.emplace_back(f.fault, f.place);
     }
     const decltype(marks) expected = {
-        {DraftFault::KeyMayBeShifted, {Field::Key, 1, 0}},      {DraftFault::KeyMayBeShifted, {Field::Key, 2, 0}},
-        {DraftFault::ChoicesMayBeShifted, {Field::Choice, 1, 0}}, {DraftFault::ChoicesMayBeShifted, {Field::Choice, 2, 0}},
+        {DraftFault::KeyMayBeShifted, {Field::Key, 1, 0}},
+        {DraftFault::KeyMayBeShifted, {Field::Key, 2, 0}},
+        {DraftFault::ChoicesMayBeShifted, {Field::Choice, 1, 0}},
+        {DraftFault::ChoicesMayBeShifted, {Field::Choice, 2, 0}},
         {DraftFault::ChoicesMayBeShifted, {Field::Choice, 3, 0}},
     };
     EXPECT_EQ(marks, expected);

@@ -37,41 +37,83 @@ struct FixRow {
 const FixRow FixRows[] = {
     {"BlankAfterKey", "kod.txt", "3 \r\n1\r\n", "3\r\n1\r\n", {{1, 1, ChangeKind::KeyBlanksRemoved}}},
     {"BlanksAroundKey", "kod.txt", "3\r\n \t1  \r\n", "3\r\n1\r\n", {{2, 2, ChangeKind::KeyBlanksRemoved}}},
-    {"EmptyLinesAtEndOfKeys", "kod.txt", "3\r\n1\r\n\r\n  \r\n", "3\r\n1\r\n",
+    {"EmptyLinesAtEndOfKeys",
+     "kod.txt",
+     "3\r\n1\r\n\r\n  \r\n",
+     "3\r\n1\r\n",
      {{3, 4, ChangeKind::EmptyKeyLineRemoved}}},
     {"KeysWithLfAlone", "kod.txt", "3\n1\n", "3\r\n1\r\n", {{1, 2, ChangeKind::LineEndFromLf}}},
-    {"KeysWithLfAloneAndEmptyLineAtEnd", "kod.txt", "3\n1\n\n", "3\r\n1\r\n",
+    {"KeysWithLfAloneAndEmptyLineAtEnd",
+     "kod.txt",
+     "3\n1\n\n",
+     "3\r\n1\r\n",
      {{1, 2, ChangeKind::LineEndFromLf}, {3, 3, ChangeKind::EmptyKeyLineRemoved}}},
-    {"KeysWithByteOrderMark", "kod.txt", "\xEF\xBB\xBF" "3\r\n1\r\n"s, "3\r\n1\r\n", {{1, 1, ChangeKind::Recoded}}},
+    {"KeysWithByteOrderMark",
+     "kod.txt",
+     "\xEF\xBB\xBF"
+     "3\r\n1\r\n"s,
+     "3\r\n1\r\n",
+     {{1, 1, ChangeKind::Recoded}}},
     // The mark goes with the recoding, so a first line of nothing else is empty in the copy.
-    {"KeysOfByteOrderMarkAndEmptyLinesOnly", "kod.txt", "\xEF\xBB\xBF\n\n\r\n"s, "",
+    {"KeysOfByteOrderMarkAndEmptyLinesOnly",
+     "kod.txt",
+     "\xEF\xBB\xBF\n\n\r\n"s,
+     "",
      {{1, 3, ChangeKind::EmptyKeyLineRemoved}}},
     {"CrAloneAndNoBreakAtEnd", "vop.txt", "Q1\rQ2", "Q1\r\nQ2", {{1, 1, ChangeKind::LineEndFromCr}}},
-    {"QuestionsInUtf8", "vop.txt", testsupport::crlfLines(testsupport::QuestionUtf8, 2),
-     testsupport::crlfLines(testsupport::Question, 2), {{1, 2, ChangeKind::Recoded}}},
-    {"OneLineInUtf8", "vop.txt", "Q1\r\n" + testsupport::QuestionUtf8 + "2\n",
+    {"QuestionsInUtf8",
+     "vop.txt",
+     testsupport::crlfLines(testsupport::QuestionUtf8, 2),
+     testsupport::crlfLines(testsupport::Question, 2),
+     {{1, 2, ChangeKind::Recoded}}},
+    {"OneLineInUtf8",
+     "vop.txt",
+     "Q1\r\n" + testsupport::QuestionUtf8 + "2\n",
      "Q1\r\n" + testsupport::Question + "2\r\n",
      {{2, 2, ChangeKind::Recoded}, {2, 2, ChangeKind::LineEndFromLf}}},
     // What the program reads as it should stays byte for byte: blanks in questions, Windows-1251
     // that looks a little like UTF-8, and whatever follows a Ctrl-Z.
     {"BlanksInQuestionKept", "vop.txt", " Q1 \r\nQ2\t\r\n", " Q1 \r\nQ2\t\r\n", {}},
     {"Windows1251Kept", "vop.txt", "\xD0\xB3\xE2\xED\xE5\r\nQ2\r\n"s, "\xD0\xB3\xE2\xED\xE5\r\nQ2\r\n"s, {}},
-    {"AfterCtrlZKept", "otv.txt", testsupport::crlfLines("A", 10) + "\x1A" "x\ny", 
-     testsupport::crlfLines("A", 10) + "\x1A" "x\ny", {}},
+    {"AfterCtrlZKept",
+     "otv.txt",
+     testsupport::crlfLines("A", 10) + "\x1A"
+                                       "x\ny",
+     testsupport::crlfLines("A", 10) + "\x1A"
+                                       "x\ny",
+     {}},
     // Windows-1251 that is valid UTF-8 as well ("Т–34", "Сі", "РІ") is not converted.
-    {"AmbiguousWindows1251Kept", "vop.txt", quiz::utf8ToCp1251("Т–34\r\nСі\r\n"),
-     quiz::utf8ToCp1251("Т–34\r\nСі\r\n"), {}},
-    {"LoneRiKept", "otv.txt", testsupport::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"),
-     testsupport::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"), {}},
+    {"AmbiguousWindows1251Kept",
+     "vop.txt",
+     quiz::utf8ToCp1251("Т–34\r\nСі\r\n"),
+     quiz::utf8ToCp1251("Т–34\r\nСі\r\n"),
+     {}},
+    {"LoneRiKept",
+     "otv.txt",
+     testsupport::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"),
+     testsupport::crlfLines("A", 9) + quiz::utf8ToCp1251("РІ\r\n"),
+     {}},
     // Two encodings in one file: only the UTF-8 lines are recoded.
-    {"MixedLinesRecodedOneByOne", "vop.txt", "Питання 1\r\n" + testsupport::Question + "2\r\n",
-     testsupport::crlfLines(testsupport::Question, 2), {{1, 1, ChangeKind::Recoded}}},
-    {"QuestionsInUtf16", "vop.txt", testsupport::utf16Bytes(u"Питання 1\r\nПитання 2\r\n"),
-     testsupport::crlfLines(testsupport::Question, 2), {{1, 2, ChangeKind::RecodedFromUtf16}}},
-    {"KeysInUtf16BigEndianWithoutMark", "kod.txt", testsupport::utf16Bytes(u"3\r\n1\r\n", true, false), "3\r\n1\r\n",
+    {"MixedLinesRecodedOneByOne",
+     "vop.txt",
+     "Питання 1\r\n" + testsupport::Question + "2\r\n",
+     testsupport::crlfLines(testsupport::Question, 2),
+     {{1, 1, ChangeKind::Recoded}}},
+    {"QuestionsInUtf16",
+     "vop.txt",
+     testsupport::utf16Bytes(u"Питання 1\r\nПитання 2\r\n"),
+     testsupport::crlfLines(testsupport::Question, 2),
      {{1, 2, ChangeKind::RecodedFromUtf16}}},
-    {"AsciiLinesOfUtf8FileUntouched", "vop.txt", "Q1\r\nПитання 2\r\nQ3\r\n",
-     "Q1\r\n" + testsupport::Question + "2\r\nQ3\r\n", {{2, 2, ChangeKind::Recoded}}},
+    {"KeysInUtf16BigEndianWithoutMark",
+     "kod.txt",
+     testsupport::utf16Bytes(u"3\r\n1\r\n", true, false),
+     "3\r\n1\r\n",
+     {{1, 2, ChangeKind::RecodedFromUtf16}}},
+    {"AsciiLinesOfUtf8FileUntouched",
+     "vop.txt",
+     "Q1\r\nПитання 2\r\nQ3\r\n",
+     "Q1\r\n" + testsupport::Question + "2\r\nQ3\r\n",
+     {{2, 2, ChangeKind::Recoded}}},
 };
 
 void PrintTo(const FixRow &row, std::ostream *out)
@@ -92,7 +134,8 @@ TEST_P(FixChanges, ChangesOnlyWhatItReports)
     ASSERT_FALSE(checker::refused(plan));
     ASSERT_EQ(plan.files.size(), 4u);
     for (const auto &file : plan.files) {
-        const auto expected = file.name == row.file ? row.after : testsupport::fileBytes(titleFile.parent_path() / file.name);
+        const auto expected =
+            file.name == row.file ? row.after : testsupport::fileBytes(titleFile.parent_path() / file.name);
         EXPECT_EQ(file.bytes, expected) << file.name;
     }
     std::vector<std::tuple<std::int32_t, std::int32_t, ChangeKind>> changes;
@@ -191,16 +234,15 @@ const RefusalRow RefusalRows[] = {
          return scratch.path() / "full";
      },
      [](Members &) {}, "уже існує і не порожня"},
-    {"AFile",
-     [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x"); },
+    {"AFile", [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.write("file", "x"); },
      [](Members &) {}, "це файл, а не тека"},
     {"CharacterWithoutWindows1251Form",
      [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
      [](Members &m) { m.vop = "Q1\r\nЧи 2 ≤ 3?\r\n"; }, "vop.txt, рядок 2, символ 6: «≤» (U+2264) не має форми"},
     // A path that names the test's folder only once a folder on the way exists.
     {"SourceFolderThroughNewFolder",
-     [](const ScratchFolder &, const std::filesystem::path &source) { return source / "new" / ".."; },
-     [](Members &) {}, "це тека самого тесту"},
+     [](const ScratchFolder &, const std::filesystem::path &source) { return source / "new" / ".."; }, [](Members &) {},
+     "це тека самого тесту"},
     {"SourceFolderThroughNewFolders",
      [](const ScratchFolder &, const std::filesystem::path &source) { return source / "a" / "b" / ".." / ".."; },
      [](Members &) {}, "це тека самого тесту"},
@@ -225,10 +267,12 @@ const RefusalRow RefusalRows[] = {
      [](Members &) {}, "є назва не в UTF-8", testsupport::NoBytesNamesOnWindows},
     {"StrayByteInMarkedFile",
      [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
-     [](Members &m) { m.vop = "\xEF\xBB\xBFQ1\r\nQ\xE0\r\n"s; }, "vop.txt, рядок 2, символ 2: байти 0xE0 — не символ UTF-8"},
+     [](Members &m) { m.vop = "\xEF\xBB\xBFQ1\r\nQ\xE0\r\n"s; },
+     "vop.txt, рядок 2, символ 2: байти 0xE0 — не символ UTF-8"},
     {"DamagedUtf8",
      [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
-     [](Members &m) { m.vop = "Питання 1\r\nПитання\xC3 2\r\n"s; }, "vop.txt, рядок 2, символ 8: байти 0xC3 — не символ UTF-8"},
+     [](Members &m) { m.vop = "Питання 1\r\nПитання\xC3 2\r\n"s; },
+     "vop.txt, рядок 2, символ 8: байти 0xC3 — не символ UTF-8"},
     {"OverlongFormInUtf8",
      [](const ScratchFolder &scratch, const std::filesystem::path &) { return scratch.path() / "fixed"; },
      [](Members &m) { m.vop = "Питання 1\r\nПитання \xC0\xAF 2\r\n"s; },
@@ -292,8 +336,7 @@ TEST(FixCopy, MakesTheFoldersOnTheWayAndLeavesNothingHidden)
     const auto outDir = scratch.path() / "a" / "b" / "copy";
     const auto run = runChecker({checker::utf8Of(titleFile), "--fix", checker::utf8Of(outDir)});
     EXPECT_EQ(run.status, checker::Clean) << run.err;
-    EXPECT_EQ(testsupport::entriesOf(outDir),
-              (std::set<std::string>{"kod.txt", "otv.txt", "test.tst", "vop.txt"}));
+    EXPECT_EQ(testsupport::entriesOf(outDir), (std::set<std::string>{"kod.txt", "otv.txt", "test.tst", "vop.txt"}));
     EXPECT_EQ(testsupport::entriesOf(outDir.parent_path()), (std::set<std::string>{"copy"}));
 }
 
@@ -314,8 +357,7 @@ TEST(FixCopy, GivesTheTitleFileAUtf8Name)
     EXPECT_EQ(run.status, checker::Clean) << run.out << run.err;
     EXPECT_NE(run.out.find("\\xF2\\xE5\\xF1\\xF2.tst: назву не в UTF-8 замінено на «тест.tst»"), std::string::npos)
         << run.out;
-    EXPECT_EQ(testsupport::entriesOf(outDir),
-              (std::set<std::string>{"kod.txt", "otv.txt", "тест.tst", "vop.txt"}));
+    EXPECT_EQ(testsupport::entriesOf(outDir), (std::set<std::string>{"kod.txt", "otv.txt", "тест.tst", "vop.txt"}));
 }
 
 } // namespace

@@ -130,7 +130,8 @@ TEST(FixUnderFileSizeLimit, LeavesNothingAndSaysWhy)
         return fixInto(titleFile, outDir, said);
     });
     EXPECT_EQ(run.status, checker::NotDone);
-    EXPECT_NE(run.said.find("«" + checker::utf8Of(outDir / "vop.txt") + "»: файл завеликий"), std::string::npos) << run.said;
+    EXPECT_NE(run.said.find("«" + checker::utf8Of(outDir / "vop.txt") + "»: файл завеликий"), std::string::npos)
+        << run.said;
     EXPECT_EQ(testsupport::entriesOf(scratch.path()), std::set<std::string>{"test"});
 }
 
@@ -181,10 +182,7 @@ public:
     Command &operator=(const Command &) = delete;
 
     pid_t pid() const { return pid_; }
-    bool running()
-    {
-        return !ended();
-    }
+    bool running() { return !ended(); }
     // The exit status, 128 + the signal that ended it, or -1 if it is still running after the
     // limit (it is killed then).
     int wait(std::chrono::seconds limit)
@@ -292,8 +290,15 @@ struct GoneFolderRow {
 
 const GoneFolderRow GoneFolderRows[] = {
     {"Check", [](const ScratchFolder &s) { return Args{in(s, "test")}; }, checker::Clean, ""},
-    {"Fix", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix", in(s, "copy")}; }, checker::Clean, ""},
-    {"Export", [](const ScratchFolder &s) { return Args{"--export", "aiken", in(s, "test"), in(s, "test.txt")}; },
+    {"Fix",
+     [](const ScratchFolder &s) {
+         return Args{in(s, "test"), "--fix", in(s, "copy")};
+     },
+     checker::Clean, ""},
+    {"Export",
+     [](const ScratchFolder &s) {
+         return Args{"--export", "aiken", in(s, "test"), in(s, "test.txt")};
+     },
      checker::Clean, ""},
     {"ImportAiken",
      [](const ScratchFolder &s) {
@@ -301,8 +306,11 @@ const GoneFolderRow GoneFolderRows[] = {
          return Args{"--import-aiken", in(s, "a.txt"), in(s, "new")};
      },
      checker::Clean, ""},
-    {"RelativeTarget", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix", "copy"}; }, checker::BadUsage,
-     "«copy»: теки, з якої запущено команду, вже немає"},
+    {"RelativeTarget",
+     [](const ScratchFolder &s) {
+         return Args{in(s, "test"), "--fix", "copy"};
+     },
+     checker::BadUsage, "«copy»: теки, з якої запущено команду, вже немає"},
 };
 
 void PrintTo(const GoneFolderRow &row, std::ostream *out)
@@ -322,8 +330,8 @@ TEST_P(FromRemovedWorkingFolder, AbsolutePathsStillWork)
     const auto said = scratch.path() / "said.txt";
     Command command(args, [&] {
         const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0 || ::mkdir(gone.c_str(), 0700) != 0 || ::chdir(gone.c_str()) != 0 ||
-            ::rmdir(gone.c_str()) != 0)
+        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0 || ::mkdir(gone.c_str(), 0700) != 0 ||
+            ::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)
             ::_exit(100);
     });
     EXPECT_EQ(command.wait(60s), row.status);
@@ -342,10 +350,20 @@ struct PermissionRow {
 };
 
 const PermissionRow PermissionRows[] = {
-    {"FixIntoNewFolder", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix", in(s, "copy")}; }, "copy"},
-    {"FixIntoEmptyFolder", [](const ScratchFolder &s) { return Args{in(s, "test"), "--fix", in(s, "empty")}; },
+    {"FixIntoNewFolder",
+     [](const ScratchFolder &s) {
+         return Args{in(s, "test"), "--fix", in(s, "copy")};
+     },
+     "copy"},
+    {"FixIntoEmptyFolder",
+     [](const ScratchFolder &s) {
+         return Args{in(s, "test"), "--fix", in(s, "empty")};
+     },
      "empty"},
-    {"Export", [](const ScratchFolder &s) { return Args{"--export", "moodle-xml", in(s, "test"), in(s, "t.xml")}; },
+    {"Export",
+     [](const ScratchFolder &s) {
+         return Args{"--export", "moodle-xml", in(s, "test"), in(s, "t.xml")};
+     },
      "t.xml"},
     {"ImportAiken",
      [](const ScratchFolder &s) {
@@ -526,13 +544,15 @@ TEST_P(OnUsbStick, WritesAndLeavesNothingHidden)
     if (!stick.mounted())
         GTEST_SKIP() << stick.whyNot();
     const bool exporting = std::string(row.task) == "export";
-    const Args args = exporting ? Args{"--export", "gift", in(scratch, "test"), checker::utf8Of(stick.at() / "test.gift")}
-                                : Args{in(scratch, "test"), "--fix", checker::utf8Of(stick.at())};
+    const Args args = exporting
+                          ? Args{"--export", "gift", in(scratch, "test"), checker::utf8Of(stick.at() / "test.gift")}
+                          : Args{in(scratch, "test"), "--fix", checker::utf8Of(stick.at())};
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(checker::runChecker(args, out, err), checker::Clean) << err.str();
-    const std::set<std::string> written = exporting ? std::set<std::string>{"test.gift"}
-                                                    : std::set<std::string>{"test.tst", "kod.txt", "vop.txt", "otv.txt"};
+    const std::set<std::string> written = exporting
+                                              ? std::set<std::string>{"test.gift"}
+                                              : std::set<std::string>{"test.tst", "kod.txt", "vop.txt", "otv.txt"};
     EXPECT_EQ(testsupport::entriesOf(stick.at()), written);
 }
 

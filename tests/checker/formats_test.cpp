@@ -47,8 +47,8 @@ struct CaptionRow {
 
 TEST(Mnemonics, ShownAsTheButtonDrawsThem)
 {
-    const CaptionRow rows[] = {{"&Так", "Так"}, {"A && B", "A & B"}, {"A &&& B", "A & B"}, {"кінець &", "кінець "},
-                               {"", ""}};
+    const CaptionRow rows[] = {
+        {"&Так", "Так"}, {"A && B", "A & B"}, {"A &&& B", "A & B"}, {"кінець &", "кінець "}, {"", ""}};
     for (const auto &row : rows) {
         EXPECT_EQ(checker::shownCaption(row.caption), row.shown) << row.caption;
         EXPECT_EQ(checker::shownCaption(checker::captionShowing(row.shown)), row.shown) << row.shown;

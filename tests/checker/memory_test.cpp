@@ -52,11 +52,8 @@ struct MemberRow {
 };
 
 const MemberRow MemberRows[] = {
-    {"TitleFile", "test.tst", false},
-    {"Keys", "kod.txt", false},
-    {"Questions", "vop.txt", false},
-    {"Answers", "otv.txt", false},
-    {"QuestionsFixed", "vop.txt", true},
+    {"TitleFile", "test.tst", false}, {"Keys", "kod.txt", false},          {"Questions", "vop.txt", false},
+    {"Answers", "otv.txt", false},    {"QuestionsFixed", "vop.txt", true},
 };
 
 void PrintTo(const MemberRow &row, std::ostream *out)
@@ -174,7 +171,8 @@ TEST_P(ExportMemory, LongQuestionCostsLittleMoreThanTheLoad)
         std::ostringstream out;
         std::ostringstream err;
         const int status = checker::runChecker(
-            {"--export", GetParam().format, checker::utf8Of(titleFile), checker::utf8Of(scratch.path() / "out")}, out, err);
+            {"--export", GetParam().format, checker::utf8Of(titleFile), checker::utf8Of(scratch.path() / "out")}, out,
+            err);
         said = std::to_string(testsupport::peakResidentKiB() - before) + " " + err.str();
         return status;
     });
@@ -203,7 +201,8 @@ TEST(AikenImportMemory, NothingAfterTheFortyFirstQuestionIsRead)
         const long before = testsupport::peakResidentKiB();
         const auto read = checker::readAiken(bytes);
         said = std::to_string(testsupport::peakResidentKiB() - before);
-        return read.problems.size() == 1 && read.problems[0].kind == checker::AikenProblem::Kind::TooManyQuestions ? 0 : 1;
+        return read.problems.size() == 1 && read.problems[0].kind == checker::AikenProblem::Kind::TooManyQuestions ? 0
+                                                                                                                   : 1;
     });
     ASSERT_EQ(run.status, 0) << run.said;
     EXPECT_LE(static_cast<std::size_t>(std::stol(run.said)) * 1024, 8 * MiB) << run.said;

@@ -165,8 +165,9 @@ Import readAiken(std::string_view file)
 
 namespace {
 
-constexpr std::string_view GiftEscapes[][2] = {{"\\:", "&&058;"}, {"\\#", "&&035;"}, {"\\=", "&&061;"}, {"\\{", "&&123;"},
-                                               {"\\}", "&&125;"}, {"\\~", "&&126;"}, {"\\n", "&&010"}};
+constexpr std::string_view GiftEscapes[][2] = {{"\\:", "&&058;"}, {"\\#", "&&035;"}, {"\\=", "&&061;"},
+                                               {"\\{", "&&123;"}, {"\\}", "&&125;"}, {"\\~", "&&126;"},
+                                               {"\\n", "&&010"}};
 
 std::string giftPre(std::string text)
 {
@@ -338,7 +339,8 @@ Import readXml(std::string_view file)
                 continue;
             const auto fraction = answer.attributes.find("fraction");
             question.answers.push_back(textOf(&answer));
-            question.fractions.push_back(fraction == answer.attributes.end() ? 0 : std::atof(fraction->second.c_str()) / 100);
+            question.fractions.push_back(
+                fraction == answer.attributes.end() ? 0 : std::atof(fraction->second.c_str()) / 100);
         }
         import.questions.push_back(std::move(question));
     }

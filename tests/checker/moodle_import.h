@@ -14,10 +14,10 @@
 namespace moodle {
 
 struct Question {
-    std::string text;                  // as Moodle shows it
-    std::vector<std::string> answers;  // in the file's order
-    std::vector<double> fractions;     // 1 for the right answer
-    std::optional<bool> shuffled;      // unset: the site's default decides
+    std::string text;                 // as Moodle shows it
+    std::vector<std::string> answers; // in the file's order
+    std::vector<double> fractions;    // 1 for the right answer
+    std::optional<bool> shuffled;     // unset: the site's default decides
     std::optional<std::string> numbering;
 };
 

@@ -50,24 +50,51 @@ const Row Rows[] = {
     {"OneByteQuestion", "Числа", "5", Rivers, 2, Back::LeftOut},
     {"OneLetterQuestion", "Літери", "Я", Rivers, 2},
     {"ChoicesThatStartAsMarks", "Aiken", "Де столиця?", {"A. Львів", "ANSWER: B", "B)так", "E.", "Київ"}, 4},
-    {"ChoicesThatStartAsWeights", "GIFT", "Що в склянці?", {"%20% води", "%-5.5% солі", "%123% цукру", "%% нічого", "%50% спирту"}, 4},
-    {"ChoicesThatStartAsFormats", "GIFT", "Який формат?", {"[html]<b>x</b>", "[plain] так", "[markdown]*ні*", "[інше] текст", "[moodle]y"}, 4},
+    {"ChoicesThatStartAsWeights",
+     "GIFT",
+     "Що в склянці?",
+     {"%20% води", "%-5.5% солі", "%123% цукру", "%% нічого", "%50% спирту"},
+     4},
+    {"ChoicesThatStartAsFormats",
+     "GIFT",
+     "Який формат?",
+     {"[html]<b>x</b>", "[plain] так", "[markdown]*ні*", "[інше] текст", "[moodle]y"},
+     4},
     {"GiftMarks", "GIFT", "a~b=c#d{e}f:g\\h :: // \\n ####?", {"#коментар?", "}{", "=", "~", "0"}, 2},
     {"BackslashesInTitle", "C:\\new\\тест \\\\ кінець\\", "Де файл?", {"C:\\new", "\\", "\\\\", "\\n", "\\:"}, 1},
     {"SlashesInTitle", "/8 клас / фізика // ще/", "Скільки?", Rivers, 3},
-    {"TagLikeTitle", "Фізика <8 клас>", "Скільки?", Rivers, 3, Back::Exact, Back::Renamed, Back::Renamed, "Фізика ‹8 клас›"},
+    {"TagLikeTitle", "Фізика <8 клас>", "Скільки?", Rivers, 3, Back::Exact, Back::Renamed, Back::Renamed,
+     "Фізика ‹8 клас›"},
     {"LessThanBeforeBlankInTitle", "x < y", "Скільки?", Rivers, 3},
     {"TagAtTheEndOfTitle", "Фізика <", "Скільки?", Rivers, 3, Back::Exact, Back::Renamed, Back::Renamed, "Фізика ‹"},
     {"BlankTitle", "    ", "Скільки?", Rivers, 3, Back::Exact, Back::Renamed, Back::Renamed, "Без назви"},
     {"TitleTop", "top", "Скільки?", Rivers, 3, Back::Exact, Back::Renamed, Back::Renamed, "«top»"},
-    {"LongTitle", [] { std::string s; for (int i = 0; i < 300; ++i) s += i % 10 == 9 ? " " : "ї"; return s; }(), "Скільки?",
-     Rivers, 3, Back::Exact, Back::Renamed, Back::Renamed,
-     [] { std::string s; for (int i = 0; i < 255; ++i) s += i % 10 == 9 ? " " : "ї"; return s; }()},
+    {"LongTitle",
+     [] {
+         std::string s;
+         for (int i = 0; i < 300; ++i)
+             s += i % 10 == 9 ? " " : "ї";
+         return s;
+     }(),
+     "Скільки?", Rivers, 3, Back::Exact, Back::Renamed, Back::Renamed,
+     [] {
+         std::string s;
+         for (int i = 0; i < 255; ++i)
+             s += i % 10 == 9 ? " " : "ї";
+         return s;
+     }()},
     {"GiftPlaceholderInTitle", "a&&092;b", "Скільки?", Rivers, 3, Back::Exact, Back::Renamed, Back::Exact, "a& &092;b"},
     {"GiftPlaceholderInQuestion", "GIFT", "Що означає &&058;?", Rivers, 0, Back::Exact, Back::LeftOut},
     {"GiftPlaceholderInChoice", "GIFT", "Що далі?", {"&&010", "&&0", "&&", "&", "010"}, 1, Back::Exact, Back::LeftOut},
-    {"MarkupAndEntities", "Знаки & <ще", "x < y & y > z? <b>жирний</b> &amp;", {"<i>", "&", "\"1\"", "'", "&lt;"}, 3,
-     Back::Exact, Back::Renamed, Back::Renamed, "Знаки & ‹ще"},
+    {"MarkupAndEntities",
+     "Знаки & <ще",
+     "x < y & y > z? <b>жирний</b> &amp;",
+     {"<i>", "&", "\"1\"", "'", "&lt;"},
+     3,
+     Back::Exact,
+     Back::Renamed,
+     Back::Renamed,
+     "Знаки & ‹ще"},
     {"BlanksAround", "  Фізика  ", "  Питання з пробілами  ", {" a ", "b\t", "c", "d", "e"}, 0},
 };
 
@@ -111,7 +138,8 @@ std::string trimmed(const std::string &text)
     return std::string(checker::withoutBlanks(text));
 }
 
-void expectQuestion(const moodle::Question &got, const std::string &text, const std::array<std::string, 5> &choices, int right)
+void expectQuestion(const moodle::Question &got, const std::string &text, const std::array<std::string, 5> &choices,
+                    int right)
 {
     EXPECT_EQ(got.text, trimmed(text));
     std::vector<std::string> answers;
@@ -182,7 +210,8 @@ TEST_P(MoodleReadsBack, TheQuestionsOrSaysWhatItCouldNotHold)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MoodleReadsBack, ::testing::Combine(::testing::ValuesIn(Rows), ::testing::ValuesIn(Formats)),
+INSTANTIATE_TEST_SUITE_P(Rows, MoodleReadsBack,
+                         ::testing::Combine(::testing::ValuesIn(Rows), ::testing::ValuesIn(Formats)),
                          [](const auto &row) {
                              return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
                          });

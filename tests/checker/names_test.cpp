@@ -22,12 +22,12 @@ using Members = testsupport::TestFiles;
 using testsupport::ScratchFolder;
 
 // Names as a Windows archive unpacked as it is leaves them: Windows-1251 bytes.
-const std::string FolderInWindows1251 = "\xD2\xE5\xF1\xF2";         // "Тест"
-const std::string TitleInWindows1251 = "\xF2\xE5\xF1\xF2.tst";      // "тест.tst"
+const std::string FolderInWindows1251 = "\xD2\xE5\xF1\xF2";    // "Тест"
+const std::string TitleInWindows1251 = "\xF2\xE5\xF1\xF2.tst"; // "тест.tst"
 
 struct NameRow {
     const char *name;
-    std::string outer;  // a folder around the test folder
+    std::string outer; // a folder around the test folder
     std::string folder;
     std::string title;
     std::vector<Fault> faults;
@@ -36,14 +36,30 @@ struct NameRow {
 
 const NameRow NameRows[] = {
     {"Utf8", "уроки", "Тест", "тест.tst", {}, "тест готовий (код виходу 0)"},
-    {"FolderInWindows1251", "уроки", FolderInWindows1251, "test.tst", {Fault::FolderNameNotUtf8},
+    {"FolderInWindows1251",
+     "уроки",
+     FolderInWindows1251,
+     "test.tst",
+     {Fault::FolderNameNotUtf8},
      "програма може його не відкрити (код виходу 1)"},
-    {"OuterFolderInWindows1251", FolderInWindows1251, "test", "test.tst", {Fault::FolderNameNotUtf8},
+    {"OuterFolderInWindows1251",
+     FolderInWindows1251,
+     "test",
+     "test.tst",
+     {Fault::FolderNameNotUtf8},
      "програма може його не відкрити (код виходу 1)"},
-    {"TitleFileInWindows1251", "уроки", "test", TitleInWindows1251, {Fault::TitleNameNotUtf8},
+    {"TitleFileInWindows1251",
+     "уроки",
+     "test",
+     TitleInWindows1251,
+     {Fault::TitleNameNotUtf8},
      "програма може його не відкрити (код виходу 1)"},
-    {"BothInWindows1251", "уроки", FolderInWindows1251, TitleInWindows1251,
-     {Fault::FolderNameNotUtf8, Fault::TitleNameNotUtf8}, "програма може його не відкрити (код виходу 1)"},
+    {"BothInWindows1251",
+     "уроки",
+     FolderInWindows1251,
+     TitleInWindows1251,
+     {Fault::FolderNameNotUtf8, Fault::TitleNameNotUtf8},
+     "програма може його не відкрити (код виходу 1)"},
 };
 
 void PrintTo(const NameRow &row, std::ostream *out)

@@ -239,9 +239,11 @@ TEST(PdfExport, AmpersandsShowAsThePupilSeesThem)
         GTEST_SKIP() << NoPoppler;
     const auto &pages = *read;
     ASSERT_EQ(pages.size(), 2U) << shown(pages);
-    EXPECT_EQ(missingInOrder(pages[0], {"Tom & Jerry", "1. Salt && pepper?", "1) Yes", "2) No & never"}), "") << shown(pages);
+    EXPECT_EQ(missingInOrder(pages[0], {"Tom & Jerry", "1. Salt && pepper?", "1) Yes", "2) No & never"}), "")
+        << shown(pages);
     EXPECT_EQ(pages[0].find("&Yes"), std::string::npos) << shown(pages);
-    EXPECT_EQ(missingInOrder(pages[1], {"Ключ відповідей: Tom & Jerry", "1. варіант 2: No & never"}), "") << shown(pages);
+    EXPECT_EQ(missingInOrder(pages[1], {"Ключ відповідей: Tom & Jerry", "1. варіант 2: No & never"}), "")
+        << shown(pages);
 }
 
 // Long texts wrap; a question starts a new page rather than leave its choices on the next,
@@ -331,8 +333,9 @@ TEST(PdfExport, MadeOffTheWindowsThread)
 TEST(PdfExport, WithoutTheFaceNothingIsWritten)
 {
     const ScratchFolder scratch;
-    const auto config = scratch.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
-                                                        (scratch.path() / "cache").string() + "</cachedir></fontconfig>\n");
+    const auto config =
+        scratch.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                                        (scratch.path() / "cache").string() + "</cachedir></fontconfig>\n");
     const auto pdf = scratch.path() / "none.pdf";
     const auto run = said("env FONTCONFIG_FILE='" + config.string() + "' " KVARTOL_CHECK_EXE " --export pdf '" +
                           std::string(KVARTOL_SAMPLE_DIR) + "' '" + pdf.string() + "' 2>&1");

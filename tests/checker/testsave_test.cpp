@@ -150,8 +150,8 @@ TEST(SaveInPlaceOnDisk, RefusesATitleFileHeldOpenBeforeWriting)
 {
     const ScratchFolder scratch;
     const fs::path folder = writeTest(scratch);
-    const HANDLE held = ::CreateFileW((folder / testsupport::TitleName).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = ::CreateFileW((folder / testsupport::TitleName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     SavedTest test = asWritten();
     test.keys = "2\r\n2\r\n";

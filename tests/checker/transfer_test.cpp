@@ -65,11 +65,13 @@ TEST(ImportAiken, MakesAFolderTheProgramLoadsAndTheCheckerPasses)
         const ScratchFolder scratch;
         const auto file = scratch.write("fizyka.txt", cp1251 ? quiz::utf8ToCp1251(Aiken) : Aiken);
         std::string out;
-        ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")}, &out), checker::Clean)
+        ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")}, &out),
+                  checker::Clean)
             << out;
         EXPECT_NE(out.find("Підсумок: тест готовий (код виходу 0)"), std::string::npos) << out;
         const auto titleFile = scratch.path() / "new" / "fizyka.tst";
-        EXPECT_EQ(entriesOf(scratch.path() / "new"), (std::set<std::string>{"fizyka.tst", "kod.txt", "vop.txt", "otv.txt"}));
+        EXPECT_EQ(entriesOf(scratch.path() / "new"),
+                  (std::set<std::string>{"fizyka.tst", "kod.txt", "vop.txt", "otv.txt"}));
         EXPECT_EQ(fileBytes(titleFile), "fizyka\r\n2 \xEF\xE8\xF2\xE0\xED\xED\xFF\r\n"); // "2 питання"
         EXPECT_EQ(fileBytes(titleFile.parent_path() / "kod.txt"), "2\r\n5\r\n");
         quiz::TestBank bank;
@@ -87,8 +89,8 @@ TEST(ImportAiken, TitleAndCaptionFromOptions)
 {
     const ScratchFolder scratch;
     const auto file = scratch.write("a.txt", Aiken);
-    ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new"), "--title", "Фізика & хімія",
-                   "--caption", "8 клас"}),
+    ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new"), "--title",
+                   "Фізика & хімія", "--caption", "8 клас"}),
               checker::Clean);
     EXPECT_EQ(quiz::cp1251ToUtf8(fileBytes(scratch.path() / "new" / "a.tst")), "Фізика && хімія\r\n8 клас\r\n");
 }
@@ -120,22 +122,43 @@ struct RefusalRow {
 };
 
 const RefusalRow RefusalRows[] = {
-    {"FourChoices", "Q?\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n", {}, false,
-     "bad.txt, рядок 1: у питання 4 варіантів"},
-    {"UnknownAnswer", "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: G\n", {}, false, "bad.txt, рядок 7: після «ANSWER:» стоїть «G»"},
-    {"Uncodable", "Q?\nA. a\nB. b\nC. c ≤ d\nD. d\nE. e\nANSWER: A\n", {}, false,
+    {"FourChoices", "Q?\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n", {}, false, "bad.txt, рядок 1: у питання 4 варіантів"},
+    {"UnknownAnswer",
+     "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: G\n",
+     {},
+     false,
+     "bad.txt, рядок 7: після «ANSWER:» стоїть «G»"},
+    {"Uncodable",
+     "Q?\nA. a\nB. b\nC. c ≤ d\nD. d\nE. e\nANSWER: A\n",
+     {},
+     false,
      "bad.txt, рядок 4: символ 6: «≤» (U+2264) не має форми у Windows-1251"},
     {"UncodableTitle", Aiken, {"--title", "√2"}, false, "назва чи другий рядок тесту «√2»: символ «√»"},
-    {"CyrillicAnswerLetter", "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: С\n", {}, false,
+    {"CyrillicAnswerLetter",
+     "Q?\nA. a\nB. b\nC. c\nD. d\nE. e\nANSWER: С\n",
+     {},
+     false,
      "bad.txt, рядок 7: кирилична літера «С» замість латинської «C»"},
-    {"NoBreakSpaceAfterMark", "Q?\nA. a\nB.\u00A0b\nC. c\nD. d\nE. e\nANSWER: A\n", {}, false,
+    {"NoBreakSpaceAfterMark",
+     "Q?\nA. a\nB.\u00A0b\nC. c\nD. d\nE. e\nANSWER: A\n",
+     {},
+     false,
      "bad.txt, рядок 3: після «B.» стоїть нерозривний пробіл (U+00A0)"},
-    {"LineBreakInTitle", Aiken, {"--title", "Фізика\nхімія"}, false,
+    {"LineBreakInTitle",
+     Aiken,
+     {"--title", "Фізика\nхімія"},
+     false,
      "назва тесту «Фізика<LF>хімія» має бути одним рядком, а в ній перехід на новий рядок (LF)"},
-    {"CtrlZInCaption", Aiken, {"--caption", "8\x1A клас"}, false,
+    {"CtrlZInCaption",
+     Aiken,
+     {"--caption", "8\x1A клас"},
+     false,
      "другий рядок тесту «8<Ctrl-Z> клас» має бути одним рядком, а в ньому символ Ctrl-Z (0x1A)"},
     {"OutDirNotEmpty", Aiken, {}, true, "уже існує і не порожня"},
-    {"TextAfterCtrlZ", Aiken + "\x1A\r\n" + Aiken, {}, false,
+    {"TextAfterCtrlZ",
+     Aiken + "\x1A\r\n" + Aiken,
+     {},
+     false,
      "bad.txt, рядок 16: символ Ctrl-Z (0x1A) закінчує файл, тож не прочитано ще 14 рядків з текстом"},
 };
 
@@ -158,8 +181,8 @@ TEST_P(ImportRefused, WritesNothingAndSaysWhere)
     std::string err;
     EXPECT_EQ(run(args, nullptr, &err), checker::NotDone);
     EXPECT_NE(err.find(row.says), std::string::npos) << err;
-    const std::set<std::string> left = row.outDirExists ? std::set<std::string>{"bad.txt", "new"}
-                                                        : std::set<std::string>{"bad.txt"};
+    const std::set<std::string> left =
+        row.outDirExists ? std::set<std::string>{"bad.txt", "new"} : std::set<std::string>{"bad.txt"};
     EXPECT_EQ(entriesOf(scratch.path()), left);
     if (row.outDirExists) {
         EXPECT_EQ(entriesOf(scratch.path() / "new"), std::set<std::string>{"notes.txt"});
@@ -176,7 +199,8 @@ TEST(RoundTrip, AikenToFolderAndBackGivesTheSameFile)
     ASSERT_EQ(run({"--import-aiken", checker::utf8Of(file), checker::utf8Of(scratch.path() / "new")}), checker::Clean);
     const auto back = scratch.path() / "back.txt";
     std::string out;
-    ASSERT_EQ(run({"--export", "aiken", checker::utf8Of(scratch.path() / "new"), checker::utf8Of(back)}, &out), checker::Clean)
+    ASSERT_EQ(run({"--export", "aiken", checker::utf8Of(scratch.path() / "new"), checker::utf8Of(back)}, &out),
+              checker::Clean)
         << out;
     const auto original = checker::readAiken(Aiken);
     EXPECT_EQ(fileBytes(back), checker::writeAiken(original.test));
@@ -248,16 +272,27 @@ Members with(std::string kod, std::string vop, std::string otv)
 const std::string TenChoices = testsupport::crlfLines("A", 10);
 
 const LeftOutRow LeftOutRows[] = {
-    {"KeyOutOfRange", "gift", with("9\r\n1\r\n", testsupport::crlfLines("Q", 2), TenChoices),
+    {"KeyOutOfRange",
+     "gift",
+     with("9\r\n1\r\n", testsupport::crlfLines("Q", 2), TenChoices),
      {checker::LeftOut::Kind::KeyOutOfRange}},
-    {"EmptyChoice", "moodle-xml", with("3\r\n1\r\n", testsupport::crlfLines("Q", 2), "A\r\n\r\nA\r\nA\r\nA\r\n" + TenChoices.substr(0, 20)),
+    {"EmptyChoice",
+     "moodle-xml",
+     with("3\r\n1\r\n", testsupport::crlfLines("Q", 2), "A\r\n\r\nA\r\nA\r\nA\r\n" + TenChoices.substr(0, 20)),
      {checker::LeftOut::Kind::EmptyChoice}},
-    {"LineFeedInQuestion", "moodle-xml", with("3\r\n1\r\n", "Q\n1\r\nQ2\r\n", TenChoices),
+    {"LineFeedInQuestion",
+     "moodle-xml",
+     with("3\r\n1\r\n", "Q\n1\r\nQ2\r\n", TenChoices),
      {checker::LeftOut::Kind::ControlCharacter}},
-    {"QuestionLikeAChoiceInAiken", "aiken", with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices),
+    {"QuestionLikeAChoiceInAiken",
+     "aiken",
+     with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices),
      {checker::LeftOut::Kind::LooksLikeChoice}},
     {"QuestionLikeAChoiceInGift", "gift", with("3\r\n1\r\n", "A. Q1\r\nQ2\r\n", TenChoices), {}},
-    {"BlankQuestion", "aiken", with("3\r\n1\r\n", " \t \r\nQ2\r\n", TenChoices), {checker::LeftOut::Kind::BlankQuestion}},
+    {"BlankQuestion",
+     "aiken",
+     with("3\r\n1\r\n", " \t \r\nQ2\r\n", TenChoices),
+     {checker::LeftOut::Kind::BlankQuestion}},
 };
 
 void PrintTo(const LeftOutRow &row, std::ostream *out)
@@ -272,7 +307,8 @@ TEST_P(ExportLeavesOut, TheFirstQuestionAndSaysSo)
     const auto &row = GetParam();
     const ScratchFolder scratch;
     const auto titleFile = scratch.writeTest(row.members);
-    const auto outcome = checker::exportTest(titleFile, *checker::exportFormatNamed(row.format), scratch.path() / "out");
+    const auto outcome =
+        checker::exportTest(titleFile, *checker::exportFormatNamed(row.format), scratch.path() / "out");
     std::vector<checker::LeftOut::Kind> kinds;
     for (const auto &l : outcome.leftOut) {
         kinds.push_back(l.kind);
@@ -312,8 +348,9 @@ const ExportNoteRow ExportNoteRows[] = {
      "питання 1 (vop.txt, рядок 1): питання починається латинською великою літерою з крапкою чи дужкою"},
     {"AikenOneByteQuestion", "aiken", with("3\r\n1\r\n", "5\r\nQ2\r\n", TenChoices), "питання з одного знака"},
     {"GiftPlaceholder", "gift", with("3\r\n1\r\n", "&&058;\r\nQ2\r\n", TenChoices), "у тексті питання є «&&058;»"},
-    {"TagLikeTitle", "gift", titled("Фізика <8>"), "Категорія в Moodle зветься «Фізика ‹8›», а не «Фізика <8>» (назва тесту): "
-                                                  "текст між «<» і «>» Moodle вважає розміткою"},
+    {"TagLikeTitle", "gift", titled("Фізика <8>"),
+     "Категорія в Moodle зветься «Фізика ‹8›», а не «Фізика <8>» (назва тесту): "
+     "текст між «<» і «>» Moodle вважає розміткою"},
     {"EmptyTitle", "moodle-xml", titled("  "), "Категорія в Moodle зветься «Без назви»"},
 };
 
@@ -377,13 +414,23 @@ const ExportRefusalRow ExportRefusalRows[] = {
     {"OutFileExists", Members{}, true, checker::NotDone, "уже існує"},
     {"LoadFails", keyWithBlank(), false, checker::LoadFails, "програма не завантажить тест: kod.txt, рядок 1"},
     {"Utf8", utf8Questions(), false, checker::NotDone, "текст у кодуванні UTF-8 (vop.txt)"},
-    {"DamagedUtf8", [] { Members m; m.vop = "Питання 1\r\nПитання\xC3 2\r\n"; return m; }(), false, checker::NotDone,
-     "текст у кодуванні UTF-8 (vop.txt)"},
-    {"Utf16", [] { Members m; m.otv = testsupport::utf16Bytes(u"A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\nI\r\nJ\r\n"); return m; }(),
+    {"DamagedUtf8",
+     [] {
+         Members m;
+         m.vop = "Питання 1\r\nПитання\xC3 2\r\n";
+         return m;
+     }(),
+     false, checker::NotDone, "текст у кодуванні UTF-8 (vop.txt)"},
+    {"Utf16",
+     [] {
+         Members m;
+         m.otv = testsupport::utf16Bytes(u"A\r\nB\r\nC\r\nD\r\nE\r\nF\r\nG\r\nH\r\nI\r\nJ\r\n");
+         return m;
+     }(),
      false, checker::NotDone, "текст у кодуванні UTF-16 (otv.txt)"},
     // The test's folder would then hold two title files, or an export in place of its data.
-    {"SecondTitleFileInTestFolder", Members{}, false, checker::NotDone, "лежить у теці самого тесту, а файл «moodle.tst»",
-     "test/moodle.tst"},
+    {"SecondTitleFileInTestFolder", Members{}, false, checker::NotDone,
+     "лежить у теці самого тесту, а файл «moodle.tst»", "test/moodle.tst"},
     {"DataFileNameInOtherCase", Members{}, false, checker::NotDone, "лежить у теці самого тесту, а файл «VOP.TXT»",
      "test/sub/../VOP.TXT"},
     {"TrailingSlash", Members{}, false, checker::NotDone,
@@ -407,10 +454,11 @@ TEST_P(ExportRefused, WritesNothing)
     if (row.outFileExists)
         scratch.write("out.xml", "mine");
     std::string err;
-    EXPECT_EQ(run({"--export", "moodle-xml", checker::utf8Of(titleFile), checker::utf8Of(outFile)}, nullptr, &err), row.status);
+    EXPECT_EQ(run({"--export", "moodle-xml", checker::utf8Of(titleFile), checker::utf8Of(outFile)}, nullptr, &err),
+              row.status);
     EXPECT_NE(err.find(row.says), std::string::npos) << err;
-    const std::set<std::string> left = row.outFileExists ? std::set<std::string>{"test", "out.xml"}
-                                                         : std::set<std::string>{"test"};
+    const std::set<std::string> left =
+        row.outFileExists ? std::set<std::string>{"test", "out.xml"} : std::set<std::string>{"test"};
     EXPECT_EQ(entriesOf(scratch.path()), left);
     if (row.outFileExists) {
         EXPECT_EQ(fileBytes(outFile), "mine");
@@ -476,9 +524,10 @@ TEST_P(AikenFileNotThere, IsABadCallThatSaysWhy)
     if (GetParam().folder)
         fs::create_directory(scratch.path() / "none.txt");
     std::string err;
-    EXPECT_EQ(run({"--import-aiken", checker::utf8Of(scratch.path() / "none.txt"), checker::utf8Of(scratch.path() / "new")},
-                  nullptr, &err),
-              checker::BadUsage);
+    EXPECT_EQ(
+        run({"--import-aiken", checker::utf8Of(scratch.path() / "none.txt"), checker::utf8Of(scratch.path() / "new")},
+            nullptr, &err),
+        checker::BadUsage);
     EXPECT_NE(err.find(GetParam().says), std::string::npos) << err;
 }
 

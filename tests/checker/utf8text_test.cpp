@@ -46,13 +46,22 @@ const FileRow FileRows[] = {
     // "в" reads as "РІ" in Windows-1251: either could be meant, and a file is converted only when sure.
     {"LoneLetterInUtf8", "в\r\n", Saved::AsWritten, false},
     {"Utf8WithOneLineInWindows1251", "Питання 1\r\n\xCF\xE8\xF2\xE0\xED\xED\xFF 2\r\n"s, Saved::AsWritten, false},
-    {"ByteOrderMark", "\xEF\xBB\xBF" "3\r\n1\r\n"s, Saved::AsWritten, true},
-    {"ByteOrderMarkNotAtStart", "3\r\n\xEF\xBB\xBF" "1\r\n"s, Saved::AsWritten, false},
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "3\r\n1\r\n"s,
+     Saved::AsWritten, true},
+    {"ByteOrderMarkNotAtStart",
+     "3\r\n\xEF\xBB\xBF"
+     "1\r\n"s,
+     Saved::AsWritten, false},
     {"SignsWithoutLetters", "20 °C\r\n", Saved::AsWritten, false},
     {"Ascii", "Mount Everest\r\n", Saved::AsWritten, false},
     {"Empty", "", Saved::AsWritten, false},
     // Only what the program reads counts: nothing after a Ctrl-Z.
-    {"Utf8AfterCtrlZ", "Q\r\n\x1A" "Питання\r\n"s, Saved::AsWritten, false},
+    {"Utf8AfterCtrlZ",
+     "Q\r\n\x1A"
+     "Питання\r\n"s,
+     Saved::AsWritten, false},
     {"JunkAfterCtrlZ", "Питання\r\n\x1A\xFF\xFE"s, Saved::AsWritten, true},
     // A few damaged bytes do not make a UTF-8 file Windows-1251.
     {"Utf8WithStrayByte", "Питання 1\r\nПитання\xC3 2\r\n"s, Saved::AsWritten, true},
@@ -99,7 +108,10 @@ struct CodingRow {
 
 const CodingRow CodingRows[] = {
     {"StrayByteAmongUtf8", "Питання 1\r\nПитання\xC3 2\r\n"s, "UD"},
-    {"OverlongSlashInAsciiOfUtf8File", "Питання 1\r\na\xC0\xAF" "b\r\n"s, "UD"},
+    {"OverlongSlashInAsciiOfUtf8File",
+     "Питання 1\r\na\xC0\xAF"
+     "b\r\n"s,
+     "UD"},
     {"SurrogateInUtf8File", "Питання 1\r\nx \xED\xA0\x80\r\n"s, "UD"},
     {"FirstLineUtf8RestWindows1251", "Тест\r\n8 \xEA\xEB\xE0\xF1\r\n\xD2\xE0\xEA\r\n"s, "UWW"},
     {"LastLineWindows1251RestUtf8", "Питання 1\r\nПитання 2\r\n\xCF\xE8\xF2\xE0\xED\xED\xFF\r\n"s, "UUW"},
@@ -151,7 +163,8 @@ struct Utf16Row {
 const Utf16Row Utf16Rows[] = {
     {"LittleEndianMarked", testsupport::utf16Bytes(u"Київ\r\n"), checker::ByteOrder::LittleEndian},
     {"BigEndianMarked", testsupport::utf16Bytes(u"Київ\r\n", true), checker::ByteOrder::BigEndian},
-    {"LittleEndianUnmarked", testsupport::utf16Bytes(u"Коли?\r\n3\r\n", false, false), checker::ByteOrder::LittleEndian},
+    {"LittleEndianUnmarked", testsupport::utf16Bytes(u"Коли?\r\n3\r\n", false, false),
+     checker::ByteOrder::LittleEndian},
     {"BigEndianUnmarked", testsupport::utf16Bytes(u"3\r\n1\r\n", true, false), checker::ByteOrder::BigEndian},
     // Windows-1251 with a NUL in it, and the fixer's own CR LF copies, are not UTF-16.
     {"Windows1251WithNul", "Q\0\r\n\xCF\r\n"s, std::nullopt},
@@ -177,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Utf16Order, ::testing::ValuesIn(Utf16Rows),
 
 TEST(Utf16ToUtf8, DropsTheMark)
 {
-    EXPECT_EQ(checker::utf16ToUtf8(testsupport::utf16Bytes(u"Київ\r\n", true), checker::ByteOrder::BigEndian), "Київ\r\n");
+    EXPECT_EQ(checker::utf16ToUtf8(testsupport::utf16Bytes(u"Київ\r\n", true), checker::ByteOrder::BigEndian),
+              "Київ\r\n");
 }
 
 struct LineRow {
@@ -189,7 +203,9 @@ struct LineRow {
 const LineRow LineRows[] = {
     {"Рівне", false, true},
     {"plain ASCII", false, false},
-    {"\xEF\xBB\xBF" "3"s, true, true},
+    {"\xEF\xBB\xBF"
+     "3"s,
+     true, true},
     {"3", true, false},
     {"", true, false},
 };
@@ -212,20 +228,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, LineNeedsRecoding, ::testing::ValuesIn(LineRows))
 struct RecodeRow {
     std::string utf8;
     bool firstLine;
-    std::string bytes;        // when it recodes
-    std::size_t column = 0;   // when it is refused
+    std::string bytes;      // when it recodes
+    std::size_t column = 0; // when it is refused
     char32_t codePoint = 0;
     bool malformed = false;
 };
 
 const RecodeRow RecodeRows[] = {
     {"Їжак і ґанок", false, "\xAF\xE6\xE0\xEA \xB3 \xB4\xE0\xED\xEE\xEA"s},
-    {"\xEF\xBB\xBF" "3"s, true, "3"},
+    {"\xEF\xBB\xBF"
+     "3"s,
+     true, "3"},
     {"x ≤ 3", false, {}, 3, U'≤'},
     {"\xEF\xBB\xBF√2"s, true, {}, 1, U'√'},
-    {"\xEF\xBB\xBF" "3"s, false, {}, 1, U'\uFEFF'}, // a mark inside a file is a character like any other
-    {"so?", false, "so?"},                          // a real '?' is not taken for a lost character
-    {"\xEF\xBB\xBF" "a\xE0"s, true, {}, 2, 0, true},   // a marked file with a stray Windows-1251 byte
+    {"\xEF\xBB\xBF"
+     "3"s,
+     false,
+     {},
+     1,
+     U'\uFEFF'},           // a mark inside a file is a character like any other
+    {"so?", false, "so?"}, // a real '?' is not taken for a lost character
+    {"\xEF\xBB\xBF"
+     "a\xE0"s,
+     true,
+     {},
+     2,
+     0,
+     true}, // a marked file with a stray Windows-1251 byte
 };
 
 void PrintTo(const RecodeRow &row, std::ostream *out)

@@ -86,7 +86,8 @@ private:
             if (raw[i] == '<')
                 return fail("raw < in text");
             if (raw[i] != '&') {
-                if (static_cast<unsigned char>(raw[i]) < 0x20 && std::string_view("\t\r\n").find(raw[i]) == std::string_view::npos)
+                if (static_cast<unsigned char>(raw[i]) < 0x20 &&
+                    std::string_view("\t\r\n").find(raw[i]) == std::string_view::npos)
                     return fail("control character");
                 out += raw[i];
                 continue;

@@ -38,14 +38,14 @@ using Reply = std::unique_ptr<std::uint8_t, FreeReply>;
 bool parse(const char *text, Monitor &monitor)
 {
     char rest = 0;
-    return std::sscanf(text, "%dx%d+%d+%d%c", &monitor.width, &monitor.height, &monitor.left,
-                       &monitor.top, &rest) == 4
-        && monitor.width > 0 && monitor.height > 0;
+    return std::sscanf(text, "%dx%d+%d+%d%c", &monitor.width, &monitor.height, &monitor.left, &monitor.top, &rest) ==
+               4 &&
+           monitor.width > 0 && monitor.height > 0;
 }
 
 // Sends one RandR request made of 32-bit words after the 4-byte header; returns its sequence.
-unsigned int send(xcb_connection_t *connection, std::uint8_t major, std::uint8_t minor,
-                  std::vector<std::uint32_t> body, bool wantsReply)
+unsigned int send(xcb_connection_t *connection, std::uint8_t major, std::uint8_t minor, std::vector<std::uint32_t> body,
+                  bool wantsReply)
 {
     std::vector<std::uint8_t> request(4 + body.size() * 4);
     const auto words = static_cast<std::uint16_t>(request.size() / 4);
@@ -118,8 +118,7 @@ int main(int argc, char *argv[])
     }
 
     // The reply lists the CRTCs from byte 32 on, then the outputs.
-    const Reply resources =
-        waitForReply(connection, send(connection, major, getScreenResourcesCurrent, {root}, true));
+    const Reply resources = waitForReply(connection, send(connection, major, getScreenResourcesCurrent, {root}, true));
     if (!resources) {
         std::fprintf(stderr, "no screen resources\n");
         return 1;
@@ -135,8 +134,8 @@ int main(int argc, char *argv[])
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const Monitor &monitor = monitors[i];
         const std::string name = "E2E-" + std::to_string(i + 1);
-        const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> atom(xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, name.size(), name.c_str()), nullptr));
+        const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> atom(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.c_str()), nullptr));
         const bool withOutput = i == 0 && output != 0;
         // Name; primary (byte), automatic (byte, no), output count; position; size; size in
         // millimetres at 96 pixels per inch; the outputs.
@@ -149,11 +148,9 @@ int main(int argc, char *argv[])
                                         static_cast<std::uint32_t>(monitor.height * 254 / 960)};
         if (withOutput)
             body.push_back(output);
-        xcb_generic_error_t *error =
-            xcb_request_check(connection, {send(connection, major, setMonitor, body, false)});
+        xcb_generic_error_t *error = xcb_request_check(connection, {send(connection, major, setMonitor, body, false)});
         if (error) {
-            std::fprintf(stderr, "the display refused monitor %s (error %d)\n", argv[i + 1],
-                         error->error_code);
+            std::fprintf(stderr, "the display refused monitor %s (error %d)\n", argv[i + 1], error->error_code);
             std::free(error);
             return 1;
         }

@@ -72,12 +72,13 @@ TEST_P(Values, ComputedWideAndRoundedOnce)
     EXPECT_EQ(quiz::percentOf(GetParam().correct, GetParam().total), GetParam().percent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Precision, Values,
-    ::testing::Values(ValueCase{3, 5, 0x1.a666666666666p+2, 60.0}, ValueCase{1, 3, 0x1.d555555555555p+1, 0x1.0aaaaaaaaaaabp+5},
-                      ValueCase{7, 9, 0x1.11c71c71c71c7p+3, 0x1.371c71c71c71cp+6},
-                      ValueCase{11, 12, 0x1.42aaaaaaaaaabp+3, 0x1.6eaaaaaaaaaabp+6},
-                      ValueCase{0, 40, 1.0, 0.0}, ValueCase{0, 0, 1.0, 0.0}, ValueCase{3, 0, 0.0, 0.0}));
+INSTANTIATE_TEST_SUITE_P(Precision, Values,
+                         ::testing::Values(ValueCase{3, 5, 0x1.a666666666666p+2, 60.0},
+                                           ValueCase{1, 3, 0x1.d555555555555p+1, 0x1.0aaaaaaaaaaabp+5},
+                                           ValueCase{7, 9, 0x1.11c71c71c71c7p+3, 0x1.371c71c71c71cp+6},
+                                           ValueCase{11, 12, 0x1.42aaaaaaaaaabp+3, 0x1.6eaaaaaaaaaabp+6},
+                                           ValueCase{0, 40, 1.0, 0.0}, ValueCase{0, 0, 1.0, 0.0},
+                                           ValueCase{3, 0, 0.0, 0.0}));
 
 struct FixedCase {
     double value;
@@ -114,16 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
         // 0.00499999999999999924 is 0.00500000000000000 at 17 places, which then rounds up.
         FixedCase{0x1.47ae147ae147ap-8, 2, 0, "0.01"}, FixedCase{0.5 - 0x1p-54, 0, 0, "0"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Shape, FormatFixed,
-    ::testing::Values(FixedCase{0, 0, 0, "0"}, FixedCase{0, 2, 0, "0.00"}, FixedCase{7, 0, 3, "  7"},
-                      FixedCase{11, 2, 2, "11.00"}, FixedCase{5.5, 2, 8, "    5.50"}, FixedCase{-2.5, 0, 0, "-3"},
-                      FixedCase{-0.125, 2, 6, " -0.13"}, FixedCase{1e20, 1, 0, "100000000000000000000.0"},
-                      FixedCase{123456789012345678901.0, 0, 0, "123456789012345684000"},
-                      FixedCase{1e-20, 3, 0, "0.000"}, FixedCase{5, -1, 0, "5"},
-                      FixedCase{std::numeric_limits<double>::quiet_NaN(), 2, 5, "  NAN"},
-                      FixedCase{std::numeric_limits<double>::infinity(), 2, 0, "INF"},
-                      FixedCase{-std::numeric_limits<double>::infinity(), 2, 0, "-INF"}));
+INSTANTIATE_TEST_SUITE_P(Shape, FormatFixed,
+                         ::testing::Values(FixedCase{0, 0, 0, "0"}, FixedCase{0, 2, 0, "0.00"},
+                                           FixedCase{7, 0, 3, "  7"}, FixedCase{11, 2, 2, "11.00"},
+                                           FixedCase{5.5, 2, 8, "    5.50"}, FixedCase{-2.5, 0, 0, "-3"},
+                                           FixedCase{-0.125, 2, 6, " -0.13"},
+                                           FixedCase{1e20, 1, 0, "100000000000000000000.0"},
+                                           FixedCase{123456789012345678901.0, 0, 0, "123456789012345684000"},
+                                           FixedCase{1e-20, 3, 0, "0.000"}, FixedCase{5, -1, 0, "5"},
+                                           FixedCase{std::numeric_limits<double>::quiet_NaN(), 2, 5, "  NAN"},
+                                           FixedCase{std::numeric_limits<double>::infinity(), 2, 0, "INF"},
+                                           FixedCase{-std::numeric_limits<double>::infinity(), 2, 0, "-INF"}));
 
 TEST(FormatFixedLocale, FullStopWhateverTheLocale)
 {

@@ -16,8 +16,8 @@ using quiz::LastReadSize;
 struct FileCase {
     const char *what;
     std::size_t sizeAtOpening;
-    std::size_t bytesThere;       // what reads can give: more than the size when it grew, less when it shrank
-    std::size_t piece;            // the most one read gives (a slow disk, signals)
+    std::size_t bytesThere; // what reads can give: more than the size when it grew, less when it shrank
+    std::size_t piece;      // the most one read gives (a slow disk, signals)
     std::size_t expectedSize;
 };
 
@@ -61,17 +61,16 @@ constexpr std::size_t MiB = 1u << 20;
 // Much more than the reader may take: a writer still saving, as good as endless.
 constexpr std::size_t Endless = 64 * MiB;
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReadBounded,
-    ::testing::Values(FileCase{"unchanged", 3 * MiB, 3 * MiB, MiB, 3 * MiB},
-                      FileCase{"unchanged, a byte a read", 1000, 1000, 1, 1000},
-                      FileCase{"empty", 0, 0, MiB, 0},
-                      FileCase{"growing while read", MiB, Endless, MiB, MiB + LastReadSize},
-                      FileCase{"growing, read in small pieces", MiB, Endless, 4096, MiB + 4096},
-                      FileCase{"grew by less than a last read", MiB, MiB + 10, MiB, MiB + 10},
-                      FileCase{"shrank while read", MiB, 1000, MiB, 1000},
-                      FileCase{"tells no size, as procfs", 0, 1500, MiB, 1500},
-                      FileCase{"tells no size and is endless", 0, Endless, MiB, LastReadSize}));
+INSTANTIATE_TEST_SUITE_P(Files, ReadBounded,
+                         ::testing::Values(FileCase{"unchanged", 3 * MiB, 3 * MiB, MiB, 3 * MiB},
+                                           FileCase{"unchanged, a byte a read", 1000, 1000, 1, 1000},
+                                           FileCase{"empty", 0, 0, MiB, 0},
+                                           FileCase{"growing while read", MiB, Endless, MiB, MiB + LastReadSize},
+                                           FileCase{"growing, read in small pieces", MiB, Endless, 4096, MiB + 4096},
+                                           FileCase{"grew by less than a last read", MiB, MiB + 10, MiB, MiB + 10},
+                                           FileCase{"shrank while read", MiB, 1000, MiB, 1000},
+                                           FileCase{"tells no size, as procfs", 0, 1500, MiB, 1500},
+                                           FileCase{"tells no size and is endless", 0, Endless, MiB, LastReadSize}));
 
 TEST(ReadBounded, ASizeNoStringHoldsIsALackOfMemory)
 {

@@ -36,14 +36,11 @@ TEST_P(Cp1251Decode, DecodesAndEncodesBack)
 // The letters Ukrainian needs beyond the Russian alphabet sit apart from the А..я block.
 INSTANTIATE_TEST_SUITE_P(
     Letters, Cp1251Decode,
-    ::testing::Values(CodePageCase{"Kod 5: ok", "Kod 5: ok"},
-                      CodePageCase{"\xC0\xC1\xDF\xE0\xFF", "АБЯая"},
+    ::testing::Values(CodePageCase{"Kod 5: ok", "Kod 5: ok"}, CodePageCase{"\xC0\xC1\xDF\xE0\xFF", "АБЯая"},
                       CodePageCase{"\xA5\xB4\xAA\xBA\xB2\xB3\xAF\xBF", "ҐґЄєІіЇї"},
-                      CodePageCase{"\xA8\xB8\xA1\xA2", "ЁёЎў"},
-                      CodePageCase{"\x88\xB9\x96\x97\xAB\xBB\x85", "€№–—«»…"},
+                      CodePageCase{"\xA8\xB8\xA1\xA2", "ЁёЎў"}, CodePageCase{"\x88\xB9\x96\x97\xAB\xBB\x85", "€№–—«»…"},
                       CodePageCase{"\x98", "\u0098"}, // unassigned: passed through as a C1 control
-                      CodePageCase{"\xA0\xAD", "\u00A0\u00AD"},
-                      CodePageCase{"\0\r\n\x1A\x7F"s, "\0\r\n\x1A\x7F"s}));
+                      CodePageCase{"\xA0\xAD", "\u00A0\u00AD"}, CodePageCase{"\0\r\n\x1A\x7F"s, "\0\r\n\x1A\x7F"s}));
 
 TEST(Cp1251, EveryByteSurvivesTheRoundTrip)
 {
@@ -108,15 +105,15 @@ TEST_P(Utf8Encode, ReplacesWhatTheCodePageLacks)
 
 INSTANTIATE_TEST_SUITE_P(
     Unmappable, Utf8Encode,
-    ::testing::Values(EncodeCase{"a letter of another script", "a中b", "a?b"},
-                      EncodeCase{"a Latin-1 letter missing here", "é", "?"},
-                      EncodeCase{"outside the BMP", "\U0001F600", "?"},
-                      EncodeCase{"truncated at the end", "a\xD0", "a?"},
-                      EncodeCase{"a cut sequence does not swallow the next letter", "\xE2\x82Z", "?Z"},
-                      EncodeCase{"a stray continuation byte", "\x80" "a", "?a"},
-                      EncodeCase{"overlong form", "\xC0\xAF", "??"},
-                      EncodeCase{"encoded surrogate", "\xED\xA0\x80", "???"},
-                      EncodeCase{"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
-                      EncodeCase{"invalid lead byte", "\xFF\xFE", "??"}));
+    ::testing::Values(
+        EncodeCase{"a letter of another script", "a中b", "a?b"}, EncodeCase{"a Latin-1 letter missing here", "é", "?"},
+        EncodeCase{"outside the BMP", "\U0001F600", "?"}, EncodeCase{"truncated at the end", "a\xD0", "a?"},
+        EncodeCase{"a cut sequence does not swallow the next letter", "\xE2\x82Z", "?Z"},
+        EncodeCase{"a stray continuation byte",
+                   "\x80"
+                   "a",
+                   "?a"},
+        EncodeCase{"overlong form", "\xC0\xAF", "??"}, EncodeCase{"encoded surrogate", "\xED\xA0\x80", "???"},
+        EncodeCase{"above U+10FFFF", "\xF4\x90\x80\x80", "????"}, EncodeCase{"invalid lead byte", "\xFF\xFE", "??"}));
 
 } // namespace

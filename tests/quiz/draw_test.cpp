@@ -76,11 +76,11 @@ TEST_P(DrawOrder, AsksEachQuestionOnceAndKnowsTheLast)
 // The pick chooses among the unasked questions in index order, so these orders are exact.
 INSTANTIATE_TEST_SUITE_P(
     Picks, DrawOrder,
-    ::testing::Values(OrderCase{"always the first left", 4, [](std::int32_t) { return 0; }, {1, 2, 3, 4}},
-                      OrderCase{"always the last left", 4, [](std::int32_t count) { return count - 1; }, {4, 3, 2, 1}},
-                      OrderCase{"always the second left", 4,
-                                [](std::int32_t count) { return count > 1 ? 1 : 0; }, {2, 3, 4, 1}},
-                      OrderCase{"one question", 1, [](std::int32_t) { return 0; }, {1}}));
+    ::testing::Values(
+        OrderCase{"always the first left", 4, [](std::int32_t) { return 0; }, {1, 2, 3, 4}},
+        OrderCase{"always the last left", 4, [](std::int32_t count) { return count - 1; }, {4, 3, 2, 1}},
+        OrderCase{"always the second left", 4, [](std::int32_t count) { return count > 1 ? 1 : 0; }, {2, 3, 4, 1}},
+        OrderCase{"one question", 1, [](std::int32_t) { return 0; }, {1}}));
 
 TEST(Draw, PicksTheKthUnaskedQuestion)
 {

@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{EACCES, "File access denied"}, MessageCase{EPERM, "File access denied"},
                       MessageCase{EISDIR, "File access denied"}, MessageCase{ENOSPC, "Disk full"},
                       MessageCase{EIO, "I/O error " + std::to_string(EIO)},
-                      MessageCase{ELOOP, "I/O error " + std::to_string(ELOOP)},
-                      MessageCase{0, "I/O error 0"}, MessageCase{-1, "I/O error -1"}));
+                      MessageCase{ELOOP, "I/O error " + std::to_string(ELOOP)}, MessageCase{0, "I/O error 0"},
+                      MessageCase{-1, "I/O error -1"}));
 
 TEST(ReadFileBytes, ReturnsEveryByteUnchanged)
 {
@@ -94,8 +94,8 @@ TEST_P(ReadFileBytesFails, WithTheUsersMessage)
 INSTANTIATE_TEST_SUITE_P(
     Linux, ReadFileBytesFails,
     ::testing::Values(
-        FailureCase{"missing file",
-                    [](const ScratchFolder &f) { return (f.path() / "kod.txt").string(); }, "File not found"},
+        FailureCase{"missing file", [](const ScratchFolder &f) { return (f.path() / "kod.txt").string(); },
+                    "File not found"},
         FailureCase{"missing folder on the way",
                     [](const ScratchFolder &f) { return (f.path() / "gone" / "kod.txt").string(); }, "File not found"},
         FailureCase{"empty name", [](const ScratchFolder &) { return std::string(); }, "File not found"},
@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a file used as a folder",
                     [](const ScratchFolder &f) { return (f.write("plain", "x") / "kod.txt").string(); },
                     "Invalid filename"},
-        FailureCase{"name too long",
-                    [](const ScratchFolder &f) { return (f.path() / std::string(300, 'a')).string(); },
+        FailureCase{"name too long", [](const ScratchFolder &f) { return (f.path() / std::string(300, 'a')).string(); },
                     "Invalid filename"},
         FailureCase{"no read permission",
                     [](const ScratchFolder &f) {

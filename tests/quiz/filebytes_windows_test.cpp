@@ -39,16 +39,16 @@ TEST_P(IoErrorMessage, IsTheWindowsNumbersOwn)
     EXPECT_EQ(quiz::ioErrorMessage(GetParam().systemError), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowsErrors, IoErrorMessage,
-    ::testing::Values(MessageCase{ERROR_FILE_NOT_FOUND, "File not found"},
-                      MessageCase{ERROR_PATH_NOT_FOUND, "Invalid filename"},
-                      MessageCase{ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
-                      MessageCase{ERROR_ACCESS_DENIED, "File access denied"},
-                      // Only the four have words; the rest show their number, as they always did.
-                      MessageCase{ERROR_SHARING_VIOLATION, "I/O error 32"},
-                      MessageCase{ERROR_INVALID_NAME, "I/O error 123"},
-                      MessageCase{ERROR_DISK_FULL, "I/O error 112"}, MessageCase{0, "I/O error 0"}));
+INSTANTIATE_TEST_SUITE_P(WindowsErrors, IoErrorMessage,
+                         ::testing::Values(MessageCase{ERROR_FILE_NOT_FOUND, "File not found"},
+                                           MessageCase{ERROR_PATH_NOT_FOUND, "Invalid filename"},
+                                           MessageCase{ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
+                                           MessageCase{ERROR_ACCESS_DENIED, "File access denied"},
+                                           // Only the four have words; the rest show their number, as they always did.
+                                           MessageCase{ERROR_SHARING_VIOLATION, "I/O error 32"},
+                                           MessageCase{ERROR_INVALID_NAME, "I/O error 123"},
+                                           MessageCase{ERROR_DISK_FULL, "I/O error 112"},
+                                           MessageCase{0, "I/O error 0"}));
 
 TEST(ReadFileBytes, ReadsEveryByteUnderACyrillicName)
 {
@@ -94,22 +94,24 @@ TEST_P(ReadFileBytesFails, WithTheUsersMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ReadFileBytesFails,
-    ::testing::Values(
-        FailureCase{"missing file",
-                    [](const ScratchFolder &f) { return utf8Of(f.path() / "kod.txt"); }, "File not found"},
-        // Windows tells a missing folder on the way apart from a missing file.
-        FailureCase{"missing folder on the way",
-                    [](const ScratchFolder &f) { return utf8Of(f.path() / "gone" / "kod.txt"); }, "Invalid filename"},
-        FailureCase{"directory in place of a file",
-                    [](const ScratchFolder &f) {
-                        std::filesystem::create_directory(f.path() / "vop.txt");
-                        return utf8Of(f.path() / "vop.txt");
-                    },
-                    "File access denied"},
-        FailureCase{"name that is no UTF-8",
-                    [](const ScratchFolder &f) { return utf8Of(f.path()) + "\\\xCF\xE8.txt"; }, "I/O error 1113"},
-        // A device could block or never end: it is not read.
-        FailureCase{"the null device", [](const ScratchFolder &) { return "NUL"s; }, "Файл NUL не є звичайним файлом"}));
+    ::testing::Values(FailureCase{"missing file", [](const ScratchFolder &f) { return utf8Of(f.path() / "kod.txt"); },
+                                  "File not found"},
+                      // Windows tells a missing folder on the way apart from a missing file.
+                      FailureCase{"missing folder on the way",
+                                  [](const ScratchFolder &f) { return utf8Of(f.path() / "gone" / "kod.txt"); },
+                                  "Invalid filename"},
+                      FailureCase{"directory in place of a file",
+                                  [](const ScratchFolder &f) {
+                                      std::filesystem::create_directory(f.path() / "vop.txt");
+                                      return utf8Of(f.path() / "vop.txt");
+                                  },
+                                  "File access denied"},
+                      FailureCase{"name that is no UTF-8",
+                                  [](const ScratchFolder &f) { return utf8Of(f.path()) + "\\\xCF\xE8.txt"; },
+                                  "I/O error 1113"},
+                      // A device could block or never end: it is not read.
+                      FailureCase{"the null device", [](const ScratchFolder &) { return "NUL"s; },
+                                  "Файл NUL не є звичайним файлом"}));
 
 class OwnedHandle {
 public:

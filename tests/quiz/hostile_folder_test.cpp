@@ -308,15 +308,13 @@ TEST_P(RandomJunk, EndsInAMessageOrALoadedTest)
 
 const std::string NotAnInteger = "' is not a valid integer value";
 
-INSTANTIATE_TEST_SUITE_P(Files, RandomJunk,
-                         ::testing::Values(JunkCase{TitleName.c_str(), true, std::nullopt},
-                                           JunkCase{"kod.txt", true, NotAnInteger},
-                                           JunkCase{"vop.txt", true, std::nullopt, 4},
-                                           JunkCase{"otv.txt", true, std::nullopt},
-                                           JunkCase{TitleName.c_str(), false, std::nullopt},
-                                           JunkCase{"kod.txt", false, NotAnInteger},
-                                           JunkCase{"vop.txt", false, "Файл vop.txt містить більше 40 питань"},
-                                           JunkCase{"otv.txt", false, "Файл otv.txt містить більше 200 рядків відповідей"}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, RandomJunk,
+    ::testing::Values(JunkCase{TitleName.c_str(), true, std::nullopt}, JunkCase{"kod.txt", true, NotAnInteger},
+                      JunkCase{"vop.txt", true, std::nullopt, 4}, JunkCase{"otv.txt", true, std::nullopt},
+                      JunkCase{TitleName.c_str(), false, std::nullopt}, JunkCase{"kod.txt", false, NotAnInteger},
+                      JunkCase{"vop.txt", false, "Файл vop.txt містить більше 40 питань"},
+                      JunkCase{"otv.txt", false, "Файл otv.txt містить більше 200 рядків відповідей"}));
 
 constexpr bool Sanitized = testsupport::AddressSanitized;
 #if defined(NDEBUG)
@@ -439,18 +437,17 @@ TEST_P(HugeFile, LoadsQuicklyInLittleMemory)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Huge, HugeFile,
-    ::testing::Values(
-        // "Питання " in Windows-1251, over and over
-        HugeCase{"64 MiB question line", "vop.txt", "\xCF\xE8\xF2\xE0\xED\xED\xFF ", 64 * MiB, std::nullopt, 1,
-                 64 * MiB},
-        HugeCase{"64 MiB key line of digits", "kod.txt", "1", 64 * MiB,
-                 "'" + std::string(200, '1') + "\u2026" + NotAnInteger, 0, 0},
-        HugeCase{"16 Mi empty title lines", TitleName, "\r", 16 * MiB, std::nullopt},
-        HugeCase{"8 Mi empty question lines", "vop.txt", "\r\n", 16 * MiB, std::nullopt, 0, 0},
-        HugeCase{"8 Mi empty answer lines", "otv.txt", "\r\n", 16 * MiB,
-                 "Файл otv.txt містить більше 200 рядків відповідей"}));
+INSTANTIATE_TEST_SUITE_P(Huge, HugeFile,
+                         ::testing::Values(
+                             // "Питання " in Windows-1251, over and over
+                             HugeCase{"64 MiB question line", "vop.txt", "\xCF\xE8\xF2\xE0\xED\xED\xFF ", 64 * MiB,
+                                      std::nullopt, 1, 64 * MiB},
+                             HugeCase{"64 MiB key line of digits", "kod.txt", "1", 64 * MiB,
+                                      "'" + std::string(200, '1') + "\u2026" + NotAnInteger, 0, 0},
+                             HugeCase{"16 Mi empty title lines", TitleName, "\r", 16 * MiB, std::nullopt},
+                             HugeCase{"8 Mi empty question lines", "vop.txt", "\r\n", 16 * MiB, std::nullopt, 0, 0},
+                             HugeCase{"8 Mi empty answer lines", "otv.txt", "\r\n", 16 * MiB,
+                                      "Файл otv.txt містить більше 200 рядків відповідей"}));
 
 // Out of memory while loading is told like any other failure, naming the file, and the process
 // goes on. The line is a sparse file's hole: 200 MB of NULs that take no disk. With 100 MB to

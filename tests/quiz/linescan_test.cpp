@@ -74,8 +74,7 @@ TEST_P(LineScan, FindsWhatAByteByByteScanFinds)
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineScan,
     ::testing::Values(
-        ScanCase{"no bytes", ""},
-        ScanCase{"15 bytes, no line end", std::string(15, 'a')},
+        ScanCase{"no bytes", ""}, ScanCase{"15 bytes, no line end", std::string(15, 'a')},
         ScanCase{"16 bytes, no line end", std::string(16, 'a')},
         ScanCase{"33 bytes, no line end", std::string(33, 'a')},
         ScanCase{"300 bytes, no line end", std::string(300, 'a')},
@@ -88,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"Ctrl-Z in the second aligned round", std::string(300, 'a') + "\x1A" + std::string(40, 'a')},
         ScanCase{"LF alone ends nothing", std::string(40, '\n') + "\n\n"},
         ScanCase{"NUL bytes", std::string(100, '\0') + "\r"s + std::string(20, '\0')},
-        ScanCase{"bytes that share a low half with CR or Ctrl-Z", std::string(50, '\x1D') + "\x2A\x8D\x9A\xFD\xEA\x0A\x1D"},
+        ScanCase{"bytes that share a low half with CR or Ctrl-Z",
+                 std::string(50, '\x1D') + "\x2A\x8D\x9A\xFD\xEA\x0A\x1D"},
         ScanCase{"high bytes", std::string(70, '\xC0') + std::string(70, '\xFF') + "\r" + std::string(20, '\x80')},
         ScanCase{"every byte value in turn", allBytes() + allBytes()}));
 

@@ -42,14 +42,16 @@ Lines numbered(const std::string &prefix, int count)
 // A small test folder: 4 questions, keys for the first 3 only and 3 choices for the fourth, so
 // the gaps the files leave are visible. A missing member is left out of the folder.
 struct TestFolder {
-    std::optional<std::string> title = "\xD2\xE5\xF1\xF2 \xB9" "1  \r\n\xC4\xF0\xF3\xE3\xE8\xE9\r\n"s;
+    std::optional<std::string> title = "\xD2\xE5\xF1\xF2 \xB9"
+                                       "1  \r\n\xC4\xF0\xF3\xE3\xE8\xE9\r\n"s;
     std::optional<std::string> kod = "2\r\n$3\r\n 5\r\n"s;
     std::optional<std::string> vop = "Q1\r\n \xCF\xE8\xF2\xE0\xED\xED\xFF \r\nQ3\r\nQ4\r\n"s;
     std::optional<std::string> otv = crlfLines(18, [](int n) { return "A" + std::to_string(n); });
 };
 
 const std::string TitleName = "test.tst";
-const std::string Title = "\xD2\xE5\xF1\xF2 \xB9" "1  "s;
+const std::string Title = "\xD2\xE5\xF1\xF2 \xB9"
+                          "1  "s;
 const std::string SecondCaption = "\xC4\xF0\xF3\xE3\xE8\xE9"s;
 
 template <class Base>
@@ -371,7 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         QuestionCase{"last line without a break", "a\r\nb", {"a", "b"}, std::nullopt},
         QuestionCase{"LF alone ends no question", "a\nb\n", {"a\nb\n"}, std::nullopt},
-        QuestionCase{"Ctrl-Z ends the list", "a\r\nb\r\n\x1A" "c\r\n", {"a", "b"}, std::nullopt},
+        QuestionCase{"Ctrl-Z ends the list",
+                     "a\r\nb\r\n\x1A"
+                     "c\r\n",
+                     {"a", "b"},
+                     std::nullopt},
         QuestionCase{"empty file", "", {}, std::nullopt},
         QuestionCase{"empty lines at the end are dropped", "a\r\nb\r\n\r\n\r\n", {"a", "b"}, std::nullopt},
         QuestionCase{"only empty lines", "\r\n\r\n", {}, std::nullopt},
@@ -379,8 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"empty line inside", "a\r\n\r\nb\r\n", {"a"}, "Порожнє питання в рядку 2 файлу vop.txt"},
         QuestionCase{"empty first line", "\r\na\r\n", {}, "Порожнє питання в рядку 1 файлу vop.txt"},
         QuestionCase{"empty line before the last",
-                     crlfLines(30, [](int n) { return n == 17 ? "" : "q" + std::to_string(n); }),
-                     numbered("q", 16),
+                     crlfLines(30, [](int n) { return n == 17 ? "" : "q" + std::to_string(n); }), numbered("q", 16),
                      "Порожнє питання в рядку 17 файлу vop.txt"}));
 
 struct LimitCase {
@@ -428,14 +433,14 @@ TEST_P(Limits, StoreUpToTheArraysThenRefuse)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arrays, Limits,
-    ::testing::Values(LimitCase{"kod.txt", 40, std::nullopt},
-                      LimitCase{"kod.txt", 41, "Файл kod.txt містить більше 40 ключів"},
-                      LimitCase{"vop.txt", 40, std::nullopt},
-                      LimitCase{"vop.txt", 41, "Файл vop.txt містить більше 40 питань"},
-                      LimitCase{"otv.txt", 200, std::nullopt},
-                      LimitCase{"otv.txt", 201, "Файл otv.txt містить більше 200 рядків відповідей"}));
+INSTANTIATE_TEST_SUITE_P(Arrays, Limits,
+                         ::testing::Values(LimitCase{"kod.txt", 40, std::nullopt},
+                                           LimitCase{"kod.txt", 41, "Файл kod.txt містить більше 40 ключів"},
+                                           LimitCase{"vop.txt", 40, std::nullopt},
+                                           LimitCase{"vop.txt", 41, "Файл vop.txt містить більше 40 питань"},
+                                           LimitCase{"otv.txt", 200, std::nullopt},
+                                           LimitCase{"otv.txt", 201,
+                                                     "Файл otv.txt містить більше 200 рядків відповідей"}));
 
 // The texts are views into the bytes read: they stay valid in a bank or a report that is made
 // from the loaded one, however long it outlives it.
@@ -484,8 +489,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     toReport = std::move(fromReport);
                                 }},
                       PassingOn{"copied, then the original loaded again",
-                                [](const std::string &folder, auto &from, auto &fromReport, auto &to,
-                                   auto &toReport) {
+                                [](const std::string &folder, auto &from, auto &fromReport, auto &to, auto &toReport) {
                                     to = from;
                                     toReport = fromReport;
                                     quiz::RunCounters again;
@@ -538,17 +542,20 @@ TEST_P(Refusal, ReadsNoFurtherThanWhereItIsDecided)
     EXPECT_LT(*bytesReadSoFar() - *before, 4 * MiB);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Refusal,
-    ::testing::Values(
-        RefusalCase{"the 41st key", &TestFolder::kod, crlfLines(40, [](int) { return "1"; }),
-                    "Файл kod.txt містить більше 40 ключів"},
-        RefusalCase{"a key that is no number", &TestFolder::kod, "1\r\nx\r\n", "'x' is not a valid integer value"},
-        RefusalCase{"the 41st question", &TestFolder::vop, crlfLines(40, [](int n) { return "q" + std::to_string(n); }),
-                    "Файл vop.txt містить більше 40 питань"},
-        RefusalCase{"an empty question", &TestFolder::vop, "q1\r\n\r\nq3\r\n", "Порожнє питання в рядку 2 файлу vop.txt"},
-        RefusalCase{"the 201st answer line", &TestFolder::otv, crlfLines(200, [](int n) { return "a" + std::to_string(n); }),
-                    "Файл otv.txt містить більше 200 рядків відповідей"}));
+INSTANTIATE_TEST_SUITE_P(Files, Refusal,
+                         ::testing::Values(RefusalCase{"the 41st key", &TestFolder::kod,
+                                                       crlfLines(40, [](int) { return "1"; }),
+                                                       "Файл kod.txt містить більше 40 ключів"},
+                                           RefusalCase{"a key that is no number", &TestFolder::kod, "1\r\nx\r\n",
+                                                       "'x' is not a valid integer value"},
+                                           RefusalCase{"the 41st question", &TestFolder::vop,
+                                                       crlfLines(40, [](int n) { return "q" + std::to_string(n); }),
+                                                       "Файл vop.txt містить більше 40 питань"},
+                                           RefusalCase{"an empty question", &TestFolder::vop, "q1\r\n\r\nq3\r\n",
+                                                       "Порожнє питання в рядку 2 файлу vop.txt"},
+                                           RefusalCase{"the 201st answer line", &TestFolder::otv,
+                                                       crlfLines(200, [](int n) { return "a" + std::to_string(n); }),
+                                                       "Файл otv.txt містить більше 200 рядків відповідей"}));
 
 // A load holds on to what it keeps of each file, not to the file: a megabyte of lines that are
 // not kept, before, between or after the kept ones, is given back, on a failure too.
@@ -605,20 +612,35 @@ Lines firstAndLastAnswer(const quiz::TestBank &bank, const quiz::LoadReport &)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WhatALoadHolds,
-    ::testing::Values(HeldCase{"the last pair after a megabyte of pairs", &TestFolder::title,
-                               crlfLines(MiB / 8, [](int) { return "abc"; }) + "Title\r\nSecond\r\n", std::nullopt,
-                               titleAndSecond, {"Title", "Second"}},
-                      HeldCase{"a megabyte of blank lines after the questions", &TestFolder::vop,
-                               "Q1\r\nQ2\r\n" + crlfLines(MiB / 2, [](int) { return ""; }), std::nullopt,
-                               firstQuestions, {"Q1", "Q2"}},
-                      HeldCase{"a megabyte after Ctrl-Z", &TestFolder::vop, "Q1\r\nQ2\r\n\x1A" + std::string(MiB, 'x'),
-                               std::nullopt, firstQuestions, {"Q1", "Q2"}},
-                      HeldCase{"a megabyte line past the last answer", &TestFolder::otv,
+    ::testing::Values(HeldCase{"the last pair after a megabyte of pairs",
+                               &TestFolder::title,
+                               crlfLines(MiB / 8, [](int) { return "abc"; }) + "Title\r\nSecond\r\n",
+                               std::nullopt,
+                               titleAndSecond,
+                               {"Title", "Second"}},
+                      HeldCase{"a megabyte of blank lines after the questions",
+                               &TestFolder::vop,
+                               "Q1\r\nQ2\r\n" + crlfLines(MiB / 2, [](int) { return ""; }),
+                               std::nullopt,
+                               firstQuestions,
+                               {"Q1", "Q2"}},
+                      HeldCase{"a megabyte after Ctrl-Z",
+                               &TestFolder::vop,
+                               "Q1\r\nQ2\r\n\x1A" + std::string(MiB, 'x'),
+                               std::nullopt,
+                               firstQuestions,
+                               {"Q1", "Q2"}},
+                      HeldCase{"a megabyte line past the last answer",
+                               &TestFolder::otv,
                                crlfLines(200, [](int n) { return "a" + std::to_string(n); }) + std::string(MiB, 'x'),
-                               "Файл otv.txt містить більше 200 рядків відповідей", firstAndLastAnswer,
+                               "Файл otv.txt містить більше 200 рядків відповідей",
+                               firstAndLastAnswer,
                                {"a1", "a200"}},
-                      HeldCase{"a megabyte line after an empty question", &TestFolder::vop,
-                               "Q1\r\n\r\n" + std::string(MiB, 'x'), "Порожнє питання в рядку 2 файлу vop.txt",
-                               firstQuestions, {"Q1", ""}}));
+                      HeldCase{"a megabyte line after an empty question",
+                               &TestFolder::vop,
+                               "Q1\r\n\r\n" + std::string(MiB, 'x'),
+                               "Порожнє питання в рядку 2 файлу vop.txt",
+                               firstQuestions,
+                               {"Q1", ""}}));
 
 } // namespace

@@ -30,10 +30,10 @@ TEST(Placement, CentresTheFramedWindowOnTheWholeDesktop)
         Box expected;
     };
     const Case cases[] = {
-        {{0, 0, 1280, 1024}, 799, 567, {240, 228, 799, 567}},      // odd remainders round down
-        {{0, 0, 2048, 768}, 300, 360, {874, 204, 300, 360}},       // two monitors side by side
-        {{-1024, 0, 2048, 768}, 300, 360, {-150, 204, 300, 360}},  // a monitor left of the primary
-        {{0, 0, 640, 480}, 799, 567, {0, 0, 799, 567}},            // larger than the desktop
+        {{0, 0, 1280, 1024}, 799, 567, {240, 228, 799, 567}},     // odd remainders round down
+        {{0, 0, 2048, 768}, 300, 360, {874, 204, 300, 360}},      // two monitors side by side
+        {{-1024, 0, 2048, 768}, 300, 360, {-150, 204, 300, 360}}, // a monitor left of the primary
+        {{0, 0, 640, 480}, 799, 567, {0, 0, 799, 567}},           // larger than the desktop
     };
     for (const Case &c : cases)
         EXPECT_EQ(quiz::centredOn(c.desktop, c.width, c.height), c.expected);
@@ -80,9 +80,17 @@ TEST(Placement, SettlesOnceTheWindowManagerTellsTheFrame)
         std::optional<Point> expected;
     };
     const Case cases[] = {
-        {"no answer before the map, the client area kept where asked", {245, 244}, none, thin, {245, 244},
+        {"no answer before the map, the client area kept where asked",
+         {245, 244},
+         none,
+         thin,
+         {245, 244},
          Point{245, 254}},
-        {"no answer before the map, the frame's corner put where asked", {245, 244}, none, thin, {246, 264},
+        {"no answer before the map, the frame's corner put where asked",
+         {245, 244},
+         none,
+         thin,
+         {246, 264},
          Point{245, 254}},
         {"the frame known before the map", {245, 254}, thin, thin, {245, 254}, std::nullopt},
         {"a frame other than the one answered", {245, 254}, thin, {5, 29, 5, 5}, {245, 254}, Point{245, 256}},
@@ -90,13 +98,12 @@ TEST(Placement, SettlesOnceTheWindowManagerTellsTheFrame)
         {"moved by the window manager elsewhere", {245, 254}, thin, thin, {245, 100}, std::nullopt},
     };
     const auto wantedCentred = [&](const Margins &frame) {
-        const quiz::Box box = quiz::centredOn({0, 0, 1280, 1024}, 789 + frame.left + frame.right,
-                                              535 + frame.top + frame.bottom);
+        const quiz::Box box =
+            quiz::centredOn({0, 0, 1280, 1024}, 789 + frame.left + frame.right, 535 + frame.top + frame.bottom);
         return Point{box.left, box.top};
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(quiz::settledClient(c.asked, c.assumed, c.real, c.now, wantedCentred(c.real)), c.expected)
-            << c.what;
+        EXPECT_EQ(quiz::settledClient(c.asked, c.assumed, c.real, c.now, wantedCentred(c.real)), c.expected) << c.what;
     }
     EXPECT_EQ(wantedCentred(thin), centred);
 

@@ -37,22 +37,26 @@ TEST_P(ReadLines, SplitsAsTestFilesAreWritten)
 
 INSTANTIATE_TEST_SUITE_P(
     Format, ReadLines,
-    ::testing::Values(
-        LineCase{"empty input has no lines", "", {}},
-        LineCase{"a last line without a break is read", "a\r\nb", {"a", "b"}},
-        LineCase{"a final break adds no empty line", "a\r\nb\r\n", {"a", "b"}},
-        LineCase{"a bare CR ends a line", "a\rb\r", {"a", "b"}},
-        LineCase{"a lone break is one empty line", "\r\n", {""}},
-        LineCase{"two breaks give an empty last line", "a\r\n\r\n", {"a", ""}},
-        LineCase{"only one LF after a CR belongs to the break", "a\r\n\nb", {"a", "\nb"}},
-        LineCase{"CR CR LF is two breaks", "a\r\r\n", {"a", ""}},
-        LineCase{"LF before CR stays in the text", "a\n\rb", {"a\n", "b"}},
-        LineCase{"lines ending in LF alone are one line", "a\nb\nc\n", {"a\nb\nc\n"}},
-        LineCase{"Ctrl-Z ends the file", "a\r\nb\x1A\r\nc\r\n", {"a", "b"}},
-        LineCase{"Ctrl-Z first leaves nothing", "\x1A" "a\r\n", {}},
-        LineCase{"Ctrl-Z right after a break adds no line", "a\r\n\x1A", {"a"}},
-        LineCase{"bytes are kept as they are", "  \xCF\xE8\xF2\xE0\xED\xED\xFF \t\r\n"s, {"  \xCF\xE8\xF2\xE0\xED\xED\xFF \t"s}},
-        LineCase{"a NUL is text", "a\0b\r\n"s, {"a\0b"s}}));
+    ::testing::Values(LineCase{"empty input has no lines", "", {}},
+                      LineCase{"a last line without a break is read", "a\r\nb", {"a", "b"}},
+                      LineCase{"a final break adds no empty line", "a\r\nb\r\n", {"a", "b"}},
+                      LineCase{"a bare CR ends a line", "a\rb\r", {"a", "b"}},
+                      LineCase{"a lone break is one empty line", "\r\n", {""}},
+                      LineCase{"two breaks give an empty last line", "a\r\n\r\n", {"a", ""}},
+                      LineCase{"only one LF after a CR belongs to the break", "a\r\n\nb", {"a", "\nb"}},
+                      LineCase{"CR CR LF is two breaks", "a\r\r\n", {"a", ""}},
+                      LineCase{"LF before CR stays in the text", "a\n\rb", {"a\n", "b"}},
+                      LineCase{"lines ending in LF alone are one line", "a\nb\nc\n", {"a\nb\nc\n"}},
+                      LineCase{"Ctrl-Z ends the file", "a\r\nb\x1A\r\nc\r\n", {"a", "b"}},
+                      LineCase{"Ctrl-Z first leaves nothing",
+                               "\x1A"
+                               "a\r\n",
+                               {}},
+                      LineCase{"Ctrl-Z right after a break adds no line", "a\r\n\x1A", {"a"}},
+                      LineCase{"bytes are kept as they are",
+                               "  \xCF\xE8\xF2\xE0\xED\xED\xFF \t\r\n"s,
+                               {"  \xCF\xE8\xF2\xE0\xED\xED\xFF \t"s}},
+                      LineCase{"a NUL is text", "a\0b\r\n"s, {"a\0b"s}}));
 
 // The splitter looks 16 or 32 bytes at a time, 128 a round, so each way a line can end is tried
 // at every length up past two rounds, at every alignment, with a short and a long line after
@@ -160,8 +164,19 @@ private:
 // whole bytes, and no piece is asked for past the line that was asked for.
 TEST(LineReaderInPieces, GivesTheLinesOfTheWholeBytes)
 {
-    const std::string files[] = {"",       "a",         "ab\r\ncd",   "\r\n\r\n",   "a\r\x1A" "b", "\x1A" "ab",
-                                 "a\rb\r", "a\nb\r\n\r", "ab\r\n\x1A", "abc\x1A" "d\r"};
+    const std::string files[] = {"",
+                                 "a",
+                                 "ab\r\ncd",
+                                 "\r\n\r\n",
+                                 "a\r\x1A"
+                                 "b",
+                                 "\x1A"
+                                 "ab",
+                                 "a\rb\r",
+                                 "a\nb\r\n\r",
+                                 "ab\r\n\x1A",
+                                 "abc\x1A"
+                                 "d\r"};
     for (const std::string &file : files) {
         Lines whole;
         for (quiz::LineReader reader(file); !reader.atEnd();)

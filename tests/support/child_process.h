@@ -13,7 +13,7 @@
 namespace testsupport {
 
 struct ChildRun {
-    int status = -1; // the exit status, or 128 + the signal that ended the child
+    int status = -1;  // the exit status, or 128 + the signal that ended the child
     std::string said; // what the body gave back
 };
 

@@ -26,15 +26,21 @@ bool DialogAnswerer::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Queued: the dialog's own loop must be running before it can be answered.
     if (auto *dialog = qobject_cast<QFileDialog *>(watched)) {
-        QMetaObject::invokeMethod(this, [this, dialog = QPointer(dialog)] {
-            if (dialog)
-                answerFileDialog(dialog);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, dialog = QPointer(dialog)] {
+                if (dialog)
+                    answerFileDialog(dialog);
+            },
+            Qt::QueuedConnection);
     } else if (auto *box = qobject_cast<QMessageBox *>(watched)) {
-        QMetaObject::invokeMethod(this, [this, box = QPointer(box)] {
-            if (box)
-                answerBox(box);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, box = QPointer(box)] {
+                if (box)
+                    answerBox(box);
+            },
+            Qt::QueuedConnection);
     }
     return false;
 }

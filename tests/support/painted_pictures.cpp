@@ -41,8 +41,8 @@ QPainterPath plusSign(int left, int top)
 {
     QPainterPath path;
     path.moveTo(left + 2, top);
-    for (const auto &[x, y] : {std::pair{4, 0}, {4, 2}, {6, 2}, {6, 4}, {4, 4}, {4, 6}, {2, 6},
-                               {2, 4}, {0, 4}, {0, 2}, {2, 2}})
+    for (const auto &[x, y] :
+         {std::pair{4, 0}, {4, 2}, {6, 2}, {6, 4}, {4, 4}, {4, 6}, {2, 6}, {2, 4}, {0, 4}, {0, 2}, {2, 2}})
         path.lineTo(left + x, top + y);
     path.closeSubpath();
     return path;
@@ -74,9 +74,8 @@ QImage programIcon(int side)
 
     QPainterPath letter;
     letter.moveTo(1, 4);
-    for (const QPointF corner : {QPointF(5, 4), QPointF(5, 13), QPointF(11, 4), QPointF(16, 4),
-                                 QPointF(9, 15), QPointF(16, 28), QPointF(11, 28), QPointF(5, 19),
-                                 QPointF(5, 28), QPointF(1, 28)})
+    for (const QPointF corner : {QPointF(5, 4), QPointF(5, 13), QPointF(11, 4), QPointF(16, 4), QPointF(9, 15),
+                                 QPointF(16, 28), QPointF(11, 28), QPointF(5, 19), QPointF(5, 28), QPointF(1, 28)})
         letter.lineTo(corner);
     letter.closeSubpath();
     const QPainterPath signs[] = {letter, plusSign(17, 13), plusSign(25, 13)};

@@ -78,9 +78,10 @@ void writeFile(const std::filesystem::path &file, std::string_view bytes)
 std::filesystem::path writeTestFolder(const std::filesystem::path &folder, const TestFiles &files,
                                       const std::string &titleName)
 {
-    const std::pair<std::string_view, const std::optional<std::string> *> members[] = {
-        {titleName, &files.title}, {quiz::KeyFile, &files.kod}, {quiz::QuestionFile, &files.vop},
-        {quiz::AnswerFile, &files.otv}};
+    const std::pair<std::string_view, const std::optional<std::string> *> members[] = {{titleName, &files.title},
+                                                                                       {quiz::KeyFile, &files.kod},
+                                                                                       {quiz::QuestionFile, &files.vop},
+                                                                                       {quiz::AnswerFile, &files.otv}};
     std::filesystem::create_directories(folder);
     for (const auto &[name, bytes] : members) {
         if (*bytes)

@@ -17,7 +17,8 @@ inline const std::string QuestionUtf8 = "Питання ";
 inline const std::string TitleName = "test.tst";
 
 // Why a fixture with a name in Windows-1251 bytes cannot be made on Windows.
-inline constexpr const char *NoBytesNamesOnWindows = "Windows names are UTF-16: none is made of bytes that are no UTF-8";
+inline constexpr const char *NoBytesNamesOnWindows =
+    "Windows names are UTF-16: none is made of bytes that are no UTF-8";
 
 // Text as Notepad saves it as "Unicode": UTF-16, little-endian unless told, the mark in front if asked.
 std::string utf16Bytes(std::u16string_view text, bool bigEndian = false, bool withMark = true);

@@ -34,9 +34,9 @@ using Choices = std::array<std::string, quiz::ChoicesPerQuestion>;
 namespace {
 
 // Every control the preview shows that lies apart from the others; Panel2 holds the question box.
-const QStringList Compared{"Panel1", "Label2", "Panel7", "Label3", "Panel8", "Panel2", "Label1", "StaticText1",
-                           "StaticText2", "StaticText3", "StaticText4", "Label4", "Button1", "Button2", "Button3",
-                           "Button4", "Button6"};
+const QStringList Compared{"Panel1",  "Label2",      "Panel7",      "Label3",      "Panel8",      "Panel2",
+                           "Label1",  "StaticText1", "StaticText2", "StaticText3", "StaticText4", "Label4",
+                           "Button1", "Button2",     "Button3",     "Button4",     "Button6"};
 
 using Pictures = std::map<QString, QImage>;
 const QString Ground = QStringLiteral("the ground");
@@ -120,14 +120,17 @@ void QuestionPreviewTest::looksAsThePupilSeesIt_data()
     QTest::addColumn<QStringList>("choices");
 
     const QStringList plain{"Київ", "Львів", "Одеса", "Харків", "Дніпро"};
-    QTest::newRow("plain") << "Географія України" << "Яке місто є столицею України?" << plain;
-    QTest::newRow("ampersand") << "Фізика & хімія" << "Що таке H & O?"
-                               << QStringList{"A & B", "&Так", "Ні&", "&&", "Рік & день"};
+    QTest::newRow("plain") << "Географія України"
+                           << "Яке місто є столицею України?" << plain;
+    QTest::newRow("ampersand") << "Фізика & хімія"
+                               << "Що таке H & O?" << QStringList{"A & B", "&Так", "Ні&", "&&", "Рік & день"};
     QTest::newRow("long question") << "Історія"
                                    << QStringLiteral("Довге питання, що не вміщається в рамку запитання. ").repeated(40)
                                    << plain;
-    QTest::newRow("long choice") << "Історія" << "Яке?"
-                                 << QStringList{QStringLiteral("Дуже довга відповідь ").repeated(20), "Б", "В", "Г", "Ґ"};
+    QTest::newRow("long choice") << "Історія"
+                                 << "Яке?"
+                                 << QStringList{QStringLiteral("Дуже довга відповідь ").repeated(20), "Б", "В", "Г",
+                                                "Ґ"};
 }
 
 void QuestionPreviewTest::looksAsThePupilSeesIt()
@@ -181,7 +184,8 @@ void QuestionPreviewTest::looksAsThePupilSeesIt()
 
     for (const QString &name : Compared + QStringList{Ground}) {
         if (previewed.at(name) != pupil.at(name)) {
-            const QString stem = QDir::temp().filePath(QStringLiteral("preview-%1-%2").arg(QTest::currentDataTag(), name));
+            const QString stem =
+                QDir::temp().filePath(QStringLiteral("preview-%1-%2").arg(QTest::currentDataTag(), name));
             pupil.at(name).save(stem + QStringLiteral("-pupil.png"));
             previewed.at(name).save(stem + QStringLiteral("-preview.png"));
             QFAIL(qPrintable(QStringLiteral("%1 differs from the pupil's: %2-*.png").arg(name, stem)));
@@ -223,7 +227,8 @@ void QuestionPreviewTest::startsThePupilProgram()
     const QString startedIn = programs + QStringLiteral("/started-in");
     if (withProgram) {
         // Says where it was started, then ends.
-        const QString program = testsupport::qtPath(scratch.write(programName, "#!/bin/sh\npwd -P > \"$0.tmp\" && mv \"$0.tmp\" \"$(dirname \"$0\")/started-in\"\n"));
+        const QString program = testsupport::qtPath(scratch.write(
+            programName, "#!/bin/sh\npwd -P > \"$0.tmp\" && mv \"$0.tmp\" \"$(dirname \"$0\")/started-in\"\n"));
         QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
     }
 

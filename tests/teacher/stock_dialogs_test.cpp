@@ -45,12 +45,13 @@ void StockDialogsTest::givesTheChoice_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("suggested"); // the name in the dialog's field when it comes up
+    QTest::addColumn<QString>("suggested");            // the name in the dialog's field when it comes up
     QTest::addColumn<QStringList>("detailsOfTheFile"); // the size and date shown, where a file is listed
     QTest::newRow("test folder") << QStringLiteral("folder") << QStringLiteral("тест") << QString() << QStringList{};
     QTest::newRow("Aiken file") << QStringLiteral("aiken") << QStringLiteral("питання.txt") << QString()
                                 << QStringList{QStringLiteral("48 байти"), QStringLiteral("25.12.26 10:30")};
-    QTest::newRow("new folder") << QStringLiteral("new") << QStringLiteral("нова") << QStringLiteral("нова") << QStringList{};
+    QTest::newRow("new folder") << QStringLiteral("new") << QStringLiteral("нова") << QStringLiteral("нова")
+                                << QStringList{};
 }
 
 void StockDialogsTest::givesTheChoice()
@@ -75,8 +76,9 @@ void StockDialogsTest::givesTheChoice()
         // The folder is listed by a thread of Qt's.
         const auto row = [list](int column) {
             const QModelIndex file = list->model()->index(0, 0, list->rootIndex());
-            return file.data().toString() == QStringLiteral("питання.txt") ? file.siblingAtColumn(column).data().toString()
-                                                                             : QString();
+            return file.data().toString() == QStringLiteral("питання.txt")
+                       ? file.siblingAtColumn(column).data().toString()
+                       : QString();
         };
         if (QTest::qWaitFor([&] { return !row(3).isEmpty(); }))
             details = QStringList{row(1), row(3)};

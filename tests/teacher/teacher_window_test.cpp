@@ -140,7 +140,8 @@ private:
         qFatal("no button %s", qPrintable(accessibleName));
     }
     QTreeWidget *findings() { return m_window->findChild<QTreeWidget *>(); }
-    template <class W> W *named(const QString &accessibleName)
+    template <class W>
+    W *named(const QString &accessibleName)
     {
         for (auto *w : m_window->findChildren<W *>()) {
             if (w->accessibleName() == accessibleName)
@@ -166,8 +167,8 @@ private:
     }
     void keys(QKeyCombination combination)
     {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(),
-                        combination.key(), combination.keyboardModifiers());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), combination.key(),
+                        combination.keyboardModifiers());
     }
     // The sample, in a folder of the test's own, to be changed.
     QString sampleCopy()
@@ -250,7 +251,8 @@ void TeacherWindowTest::showsFaultsFirstAndWritesTheCorrectedCopy()
 
 void TeacherWindowTest::importsAnAikenFileAndShowsTheNewTest()
 {
-    m_scratch->write("fizyka.txt", "Що вимірюють у ньютонах?\nA. Масу\nB) Силу\nC. Час\nD. Довжину\nE. Тиск\nANSWER: B\n");
+    m_scratch->write("fizyka.txt",
+                     "Що вимірюють у ньютонах?\nA. Масу\nB) Силу\nC. Час\nD. Довжину\nE. Тиск\nANSWER: B\n");
     for (auto *edit : m_window->findChildren<QLineEdit *>()) {
         if (edit->accessibleName() == QStringLiteral("Назва нового тесту"))
             edit->setText(QStringLiteral("Фізика"));
@@ -281,7 +283,9 @@ void TeacherWindowTest::exportsEachFormat_data()
     QTest::addColumn<int>("format");
     QTest::addColumn<QByteArray>("holds");
     QTest::newRow("aiken") << 0 << QByteArray("ANSWER: C\r\n");
-    QTest::newRow("gift") << 1 << QByteArray("\t=\xD0\x93\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBB\xD0\xB0\r\n"); // "=Говерла"
+    QTest::newRow("gift") << 1
+                          << QByteArray(
+                                 "\t=\xD0\x93\xD0\xBE\xD0\xB2\xD0\xB5\xD1\x80\xD0\xBB\xD0\xB0\r\n"); // "=Говерла"
     QTest::newRow("moodle-xml") << 2 << QByteArray("<question type=\"multichoice\">");
     QTest::newRow("pdf") << 3 << QByteArray("/BaseFont /LiberationSans");
 }
@@ -319,7 +323,8 @@ void TeacherWindowTest::focusComesBackAfterTheWork_data()
     QTest::newRow("test folder") << QStringLiteral("Вибрати теку з тестом") << QStringList{sample} << 0;
     QTest::newRow("missing folder") << QStringLiteral("Вибрати теку з тестом")
                                     << QStringList{sample + QStringLiteral("/немає")} << 1;
-    QTest::newRow("corrected copy") << QStringLiteral("Записати виправлену копію") << QStringList{QStringLiteral("copy")} << 0;
+    QTest::newRow("corrected copy") << QStringLiteral("Записати виправлену копію")
+                                    << QStringList{QStringLiteral("copy")} << 0;
     QTest::newRow("export") << QStringLiteral("Експортувати тест") << QStringList{QStringLiteral("out.txt")} << 0;
     QTest::newRow("refused import") << QStringLiteral("Імпортувати файл Aiken")
                                     << QStringList{QStringLiteral("bad.txt"), QStringLiteral("new")} << 1;
@@ -454,7 +459,8 @@ void TeacherWindowTest::previewFollowsTheTypingAndTakesTheTest()
     questions()->setCurrentRow(1);
     type(QStringLiteral("Текст питання"), QStringLiteral(" (A & B)"));
     const auto *memo = m_window->findChild<QuestionPreview *>()->controlArea()->findChild<widgets::Memo *>();
-    QVERIFY2(memo->lines().join(QLatin1Char(' ')).contains(QStringLiteral(" (A & B)")), qPrintable(memo->lines().join('|')));
+    QVERIFY2(memo->lines().join(QLatin1Char(' ')).contains(QStringLiteral(" (A & B)")),
+             qPrintable(memo->lines().join('|')));
     take();
     const QString copy = QString::fromLocal8Bit(readFile(startedIn)).trimmed();
     QVERIFY(copy != QDir(folder).canonicalPath());
@@ -569,7 +575,8 @@ void TeacherWindowTest::newTestWrittenAndSavedByKeyboard()
     QVERIFY2(m_dialogs->errors.isEmpty(), qPrintable(m_dialogs->errors.join('\n')));
     QCOMPARE(m_dialogs->asked.value(0), QStringLiteral("Нова тека для тесту"));
     QCOMPARE(readFile(scratch(QStringLiteral("fizyka/kod.txt"))), keyFile);
-    QCOMPARE(readFile(scratch(QStringLiteral("fizyka/fizyka.tst"))).left(8), QByteArray("\xD4\xB3\xE7\xE8\xEA\xE0\r\n"));
+    QCOMPARE(readFile(scratch(QStringLiteral("fizyka/fizyka.tst"))).left(8),
+             QByteArray("\xD4\xB3\xE7\xE8\xEA\xE0\r\n"));
     QVERIFY(m_window->windowTitle().startsWith(QStringLiteral("fizyka.tst")));
     QVERIFY(!m_window->isWindowModified());
 }
@@ -608,7 +615,8 @@ void TeacherWindowTest::uncodableCharacterStopsTheSaveUntilReplaced()
     const QByteArray answers = readFile(folder + QStringLiteral("/otv.txt"));
     type(QStringLiteral("Варіант 2"), QStringLiteral(" ≤ 5"));
     auto *choice = field(QStringLiteral("Варіант 2"));
-    QVERIFY2(choice->accessibleDescription().contains(QStringLiteral("≤")), qPrintable(choice->accessibleDescription()));
+    QVERIFY2(choice->accessibleDescription().contains(QStringLiteral("≤")),
+             qPrintable(choice->accessibleDescription()));
     QVERIFY(questions()->item(0)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("зауваження")));
     QVERIFY(!m_window->save());
     QCOMPARE(m_dialogs->errors.size(), 1);

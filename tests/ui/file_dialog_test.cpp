@@ -116,7 +116,8 @@ void FileDialogTest::firstClickGoesThroughTheList()
     auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
     // Through the dialog's window, as the window system delivers it, not to the button itself.
     const QWidget *clicked = buttons->button(QDialogButtonBox::StandardButton(button));
-    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, clicked->mapTo(dialog.get(), clicked->rect().center()));
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                      clicked->mapTo(dialog.get(), clicked->rect().center()));
     QVERIFY2(!dialog->isVisible(), "the click only closed the completion list");
     QCOMPARE(dialog->result(), result);
     QCOMPARE(selected, chosen);
@@ -127,12 +128,12 @@ void FileDialogTest::firstClickGoesThroughTheList()
 void FileDialogTest::styleIconsAsTheWindowsStyles_data()
 {
     QTest::addColumn<int>("icon");
-    for (const auto icon : {QStyle::SP_FileDialogBack, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
-                            QStyle::SP_FileDialogToParent, QStyle::SP_FileDialogNewFolder,
-                            QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView, QStyle::SP_DirIcon,
-                            QStyle::SP_DirOpenIcon, QStyle::SP_DirClosedIcon, QStyle::SP_DirLinkIcon,
-                            QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon, QStyle::SP_DriveHDIcon,
-                            QStyle::SP_ComputerIcon, QStyle::SP_MessageBoxWarning})
+    for (const auto icon :
+         {QStyle::SP_FileDialogBack, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward, QStyle::SP_FileDialogToParent,
+          QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView,
+          QStyle::SP_DirIcon, QStyle::SP_DirOpenIcon, QStyle::SP_DirClosedIcon, QStyle::SP_DirLinkIcon,
+          QStyle::SP_FileIcon, QStyle::SP_FileLinkIcon, QStyle::SP_DriveHDIcon, QStyle::SP_ComputerIcon,
+          QStyle::SP_MessageBoxWarning})
         QTest::addRow("%d", int(icon)) << int(icon);
 }
 

@@ -36,10 +36,10 @@ using namespace widgets::colours;
 constexpr int scale = 2;
 
 // The desktop palette's roles, as prepareDesktop sets them.
-const QColor shadow = clBtnShadow;   // Mid
+const QColor shadow = clBtnShadow;       // Mid
 const QColor highlight = clBtnHighlight; // Light
-const QColor black = clBlack;        // Shadow
-const QColor face = clBtnFace;       // Midlight, Button
+const QColor black = clBlack;            // Shadow
+const QColor face = clBtnFace;           // Midlight, Button
 
 std::span<const ControlRow> rowsOf(const QString &window)
 {
@@ -180,9 +180,8 @@ void checkTextFits(const QImage &image, const QWidget *control, const QRect &are
     const auto describe = [](const QRect &r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    QVERIFY2(seen == whole, qPrintable(control->objectName() + QStringLiteral(" \"") + text
-                                       + QStringLiteral("\": ") + describe(seen) + QStringLiteral(" of ")
-                                       + describe(whole)));
+    QVERIFY2(seen == whole, qPrintable(control->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\": ") +
+                                       describe(seen) + QStringLiteral(" of ") + describe(whole)));
 }
 
 // The picture as the button shows it: transparent colour on the face, each pixel twice each way.
@@ -201,8 +200,8 @@ void checkPicture(const QImage &image, const BitButton *button, const QPixmap &p
 {
     // Picture, 4-pixel gap and caption are centred together.
     const int contents = picture.width() + 4 + button->fontMetrics().horizontalAdvance(button->text());
-    const QRect logical((button->width() - contents) / 2, (button->height() - picture.height()) / 2,
-                        picture.width(), picture.height());
+    const QRect logical((button->width() - contents) / 2, (button->height() - picture.height()) / 2, picture.width(),
+                        picture.height());
     QImage shown = image.copy(onGrab(button, logical));
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown, crispDouble(picture));
@@ -290,8 +289,8 @@ void HighDensityTest::checkWindow(const QString &name)
                 children |= child->geometry();
             if (children.isValid()) {
                 const qsizetype before = std::min<qsizetype>(children.top(), children.left());
-                const qsizetype after = std::min(panel->height() - 1 - children.bottom(),
-                                                 panel->width() - 1 - children.right());
+                const qsizetype after =
+                    std::min(panel->height() - 1 - children.bottom(), panel->width() - 1 - children.right());
                 checkEdges(image, panel, inset + 1, fromTopLeft.first(before), {}, "TL");
                 checkEdges(image, panel, inset + 1, {}, fromBottomRight.first(after), "BR");
             } else {
@@ -309,10 +308,8 @@ void HighDensityTest::checkWindow(const QString &name)
             checkEdges(image, control, 400, {shadow, clMenu}, {highlight, clMenu}, "B");
             break;
         case ControlKind::Gauge:
-            checkEdges(image, control, control->width() / 2, {black, row.backColour}, {black, row.backColour},
-                       "T");
-            checkEdges(image, control, control->height() / 4, {black, row.backColour}, {black, row.backColour},
-                       "LR");
+            checkEdges(image, control, control->width() / 2, {black, row.backColour}, {black, row.backColour}, "T");
+            checkEdges(image, control, control->height() / 4, {black, row.backColour}, {black, row.backColour}, "LR");
             break;
         case ControlKind::ProgressBar:
             checkEdges(image, control, control->height() / 2, {shadow, face}, {highlight, face}, "R");
@@ -381,8 +378,8 @@ void HighDensityTest::mainWindowDuringARun()
     saveScreenshot(image, QStringLiteral("main-window-scale-2.png"));
 
     // The question shows whole, in the memo's top-left corner.
-    const QRect question = pixels::inkBounds(image, onGrab(Form1->Memo1, Form1->Memo1->rect().adjusted(2, 2, -2, -2)),
-                                             clWindow);
+    const QRect question =
+        pixels::inkBounds(image, onGrab(Form1->Memo1, Form1->Memo1->rect().adjusted(2, 2, -2, -2)), clWindow);
     const QSize whole =
         inkOfText(Form1->Memo1->lines().first(), Form1->Memo1->font(), Qt::AlignLeft, QSize(700, 20)).size();
     QVERIFY(qAbs(question.width() - whole.width()) <= 1);
@@ -419,8 +416,7 @@ void HighDensityTest::resultsWindow()
 void HighDensityTest::programIconIsSharpAtEveryDensity()
 {
     // Not the 32-pixel icon blown up: the icon painted at 64 pixels.
-    QImage shown = Form1->windowIcon().pixmap(QSize(32, 32), scale).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    QImage shown = Form1->windowIcon().pixmap(QSize(32, 32), scale).toImage().convertToFormat(QImage::Format_RGB32);
     shown.setDevicePixelRatio(1);
     QCOMPARE(shown.size(), QSize(64, 64));
     QCOMPARE(shown, testsupport::painted::programIcon(64).convertToFormat(QImage::Format_RGB32));

@@ -154,16 +154,36 @@ void MainWindowTest::failedLoadShowsWhatWasRead_data()
     QTest::addColumn<int>("firstKey");
     QTest::addColumn<QString>("firstAnswer");
 
-    QTest::newRow("no title file") << "nope.tst" << "" << "File not found." << "" << "" << 100 << 0 << 0 << "";
-    QTest::newRow("no kod.txt") << "test.tst" << "kod" << "File not found." << "Тест" << "клас" << 100 << 0 << 0
-                                << "";
-    QTest::newRow("kod.txt is a folder") << "test.tst" << "kod-folder" << "File access denied." << "Тест" << "клас"
-                                         << 100 << 0 << 0 << "";
-    QTest::newRow("key with a trailing blank") << "test.tst" << "bad-key" << "'3 ' is not a valid integer value."
-                                               << "Тест" << "клас" << 100 << 0 << 1 << "";
-    QTest::newRow("no vop.txt") << "test.tst" << "vop" << "File not found." << "Тест" << "клас" << 100 << 0 << 1
-                                << "";
-    QTest::newRow("no otv.txt") << "test.tst" << "otv" << "File not found." << "Тест" << "2" << 2 << 2 << 1 << "";
+    QTest::newRow("no title file") << "nope.tst"
+                                   << ""
+                                   << "File not found."
+                                   << ""
+                                   << "" << 100 << 0 << 0 << "";
+    QTest::newRow("no kod.txt") << "test.tst"
+                                << "kod"
+                                << "File not found."
+                                << "Тест"
+                                << "клас" << 100 << 0 << 0 << "";
+    QTest::newRow("kod.txt is a folder") << "test.tst"
+                                         << "kod-folder"
+                                         << "File access denied."
+                                         << "Тест"
+                                         << "клас" << 100 << 0 << 0 << "";
+    QTest::newRow("key with a trailing blank") << "test.tst"
+                                               << "bad-key"
+                                               << "'3 ' is not a valid integer value."
+                                               << "Тест"
+                                               << "клас" << 100 << 0 << 1 << "";
+    QTest::newRow("no vop.txt") << "test.tst"
+                                << "vop"
+                                << "File not found."
+                                << "Тест"
+                                << "клас" << 100 << 0 << 1 << "";
+    QTest::newRow("no otv.txt") << "test.tst"
+                                << "otv"
+                                << "File not found."
+                                << "Тест"
+                                << "2" << 2 << 2 << 1 << "";
 }
 
 void MainWindowTest::failedLoadShowsWhatWasRead()

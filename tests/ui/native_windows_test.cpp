@@ -102,7 +102,8 @@ QString fitFault(QWidget *control, std::span<const ControlRow> rows)
     if (!qobject_cast<QLabel *>(control))
         return {};
     const auto designOf = [rows](const QString &name) {
-        const auto row = std::find_if(rows.begin(), rows.end(), [&name](const ControlRow &r) { return name == r.name; });
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&name](const ControlRow &r) { return name == r.name; });
         return row == rows.end() ? QRect() : row->geometry;
     };
     for (Panel *panel : control->parentWidget()->findChildren<Panel *>(Qt::FindDirectChildrenOnly)) {
@@ -127,19 +128,21 @@ private:
             HWND found = nullptr;
             HWND except = nullptr;
         } search{nullptr, except};
-        ::EnumWindows([](HWND window, LPARAM data) -> BOOL {
-            auto *s = reinterpret_cast<Search *>(data);
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(window, &process);
-            wchar_t kind[16]{};
-            ::GetClassNameW(window, kind, 16);
-            if (process == ::GetCurrentProcessId() && window != s->except && ::IsWindowVisible(window)
-                && std::wstring(kind) == L"#32770") {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&search));
+        ::EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto *s = reinterpret_cast<Search *>(data);
+                DWORD process = 0;
+                ::GetWindowThreadProcessId(window, &process);
+                wchar_t kind[16]{};
+                ::GetClassNameW(window, kind, 16);
+                if (process == ::GetCurrentProcessId() && window != s->except && ::IsWindowVisible(window) &&
+                    std::wstring(kind) == L"#32770") {
+                    s->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
 
@@ -161,7 +164,8 @@ private:
             ::SendMessageTimeoutW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()), SMTO_ABORTIFHUNG,
                                   5000, &ignored);
             std::wstring shown(name.size() + 2, L'\0');
-            shown.resize(static_cast<std::size_t>(::GetWindowTextW(nameBox, shown.data(), static_cast<int>(shown.size()))));
+            shown.resize(
+                static_cast<std::size_t>(::GetWindowTextW(nameBox, shown.data(), static_cast<int>(shown.size()))));
             typed = shown == name;
         }
         if (!typed)
@@ -295,7 +299,8 @@ void NativeWindowsTest::everyCaptionIsDrawnInOneFace()
 {
     // What the test is about: the desktop's design face is the bitmap one.
     QVERIFY2(QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")), "no MS Sans Serif in this prefix");
-    QVERIFY2(!QFontDatabase::isSmoothlyScalable(QStringLiteral("MS Sans Serif")), "MS Sans Serif is no bitmap face here");
+    QVERIFY2(!QFontDatabase::isSmoothlyScalable(QStringLiteral("MS Sans Serif")),
+             "MS Sans Serif is no bitmap face here");
 
     driver->start(driver->write(TestFolder::simple(2)));
     Form1->findChild<QAction *>("N5")->trigger();
@@ -306,7 +311,8 @@ void NativeWindowsTest::everyCaptionIsDrawnInOneFace()
     for (const auto &[window, rows] : windows) {
         for (QWidget *control : window->findChildren<QWidget *>()) {
             const QString name = control->objectName();
-            const bool designed = std::any_of(rows.begin(), rows.end(), [&name](const ControlRow &row) { return name == row.name; });
+            const bool designed =
+                std::any_of(rows.begin(), rows.end(), [&name](const ControlRow &row) { return name == row.name; });
             if (!designed || textsOf(control).isEmpty())
                 continue;
             for (const QString &fault : {faceFault(control), fitFault(control, rows)}) {
@@ -322,9 +328,11 @@ void NativeWindowsTest::typedNameFailsAtTheOpen_data()
 {
     QTest::addColumn<QString>("typed"); // below the scratch folder
     QTest::addColumn<QString>("message");
-    QTest::newRow("a name in a folder that does not exist") << "немає\\тест.tst" << "Invalid filename.";
+    QTest::newRow("a name in a folder that does not exist") << "немає\\тест.tst"
+                                                            << "Invalid filename.";
     QTest::newRow("a path longer than the dialog takes")
-        << QString(QStringLiteral("довга назва теки\\")).repeated(20) + "тест.tst" << "Invalid filename.";
+        << QString(QStringLiteral("довга назва теки\\")).repeated(20) + "тест.tst"
+        << "Invalid filename.";
 }
 
 void NativeWindowsTest::typedNameFailsAtTheOpen()

@@ -198,8 +198,8 @@ void OutOfMemoryTest::loadUnderLimit_data()
     QTest::addColumn<int>("headroomMiB");
     QTest::addColumn<QString>("textStart");
     QTest::addColumn<QString>("textEnd");
-    QTest::newRow("title file not read")
-        << 100 << QStringLiteral("Недостатньо пам'яті, щоб прочитати файл /") << QStringLiteral("/test.tst.");
+    QTest::newRow("title file not read") << 100 << QStringLiteral("Недостатньо пам'яті, щоб прочитати файл /")
+                                         << QStringLiteral("/test.tst.");
     QTest::newRow("title shown") << 500 << QString() << QString();
 }
 
@@ -248,12 +248,11 @@ void OutOfMemoryTest::hugeTitleWithinItsSize()
     const auto run = [](const std::string &titleLine, const QString &name) {
         ProgramDriver writing;
         const QString title = writing.write(TestFolder::simple(2), name);
-        std::ofstream(title.toStdString(), std::ios::binary | std::ios::trunc)
-            << titleLine << "\r\n" << cp1251Lines({QStringLiteral("клас")});
+        std::ofstream(title.toStdString(), std::ios::binary | std::ios::trunc) << titleLine << "\r\n"
+                                                                               << cp1251Lines({QStringLiteral("клас")});
         const ChildEnd end = runChild({TitleChild, title});
         const QList<QByteArray> said = end.out.split('\n');
-        return std::pair{end.how == QProcess::NormalExit && end.status == 0 && said.size() > 1
-                             && said[1] == "same",
+        return std::pair{end.how == QProcess::NormalExit && end.status == 0 && said.size() > 1 && said[1] == "same",
                          said.front().toLong() * 1024};
     };
     std::string huge;
@@ -270,8 +269,9 @@ void OutOfMemoryTest::hugeTitleWithinItsSize()
     if (AddressSanitized)
         QSKIP("AddressSanitizer keeps freed memory in quarantine: its peaks say nothing here");
     const long allowed = shortPeak + 200'000'000 + 16 * long(MiB);
-    QVERIFY2(hugePeak <= allowed, qPrintable(QStringLiteral("peak %1 MiB, allowed %2 MiB")
-                                                 .arg(hugePeak / long(MiB)).arg(allowed / long(MiB))));
+    QVERIFY2(
+        hugePeak <= allowed,
+        qPrintable(QStringLiteral("peak %1 MiB, allowed %2 MiB").arg(hugePeak / long(MiB)).arg(allowed / long(MiB))));
 }
 
 void OutOfMemoryTest::longMessageShowsItsStart()

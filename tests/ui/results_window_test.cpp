@@ -80,13 +80,27 @@ void ResultsWindowTest::markAndStatisticsThroughTheWindow_data()
     QTest::addColumn<QString>("markLine");
     QTest::addColumn<QString>("percent");
 
-    QTest::newRow("40, none right") << 40 << 0 << " 1" << "1.00" << "0.0";
-    QTest::newRow("40, one right") << 40 << 1 << " 0" << "0.28" << "2.5";
-    QTest::newRow("40, all right") << 40 << 40 << "11" << "11.00" << "100.0";
-    QTest::newRow("22, five right") << 22 << 5 << " 3" << "2.50" << "22.7";
-    QTest::newRow("3, two right") << 3 << 2 << " 7" << "7.33" << "66.7";
-    QTest::newRow("6, three right") << 6 << 3 << " 6" << "5.50" << "50.0";
-    QTest::newRow("4, three right") << 4 << 3 << " 8" << "8.25" << "75.0";
+    QTest::newRow("40, none right") << 40 << 0 << " 1"
+                                    << "1.00"
+                                    << "0.0";
+    QTest::newRow("40, one right") << 40 << 1 << " 0"
+                                   << "0.28"
+                                   << "2.5";
+    QTest::newRow("40, all right") << 40 << 40 << "11"
+                                   << "11.00"
+                                   << "100.0";
+    QTest::newRow("22, five right") << 22 << 5 << " 3"
+                                    << "2.50"
+                                    << "22.7";
+    QTest::newRow("3, two right") << 3 << 2 << " 7"
+                                  << "7.33"
+                                  << "66.7";
+    QTest::newRow("6, three right") << 6 << 3 << " 6"
+                                    << "5.50"
+                                    << "50.0";
+    QTest::newRow("4, three right") << 4 << 3 << " 8"
+                                    << "8.25"
+                                    << "75.0";
 }
 
 void ResultsWindowTest::markAndStatisticsThroughTheWindow()
@@ -102,9 +116,9 @@ void ResultsWindowTest::markAndStatisticsThroughTheWindow()
 
     QVERIFY(Form3->isVisible());
     QCOMPARE(Form3->Panel1->caption(), mark);
-    QCOMPARE(Form3->Memo2->lines(), QStringList{QString()} + statistics(QString::number(right),
-                                                                        QString::number(questions - right),
-                                                                        markLine, percent));
+    QCOMPARE(Form3->Memo2->lines(),
+             QStringList{QString()} +
+                 statistics(QString::number(right), QString::number(questions - right), markLine, percent));
 }
 
 void ResultsWindowTest::comingBackFromTheAboutWindowAppendsAgain()

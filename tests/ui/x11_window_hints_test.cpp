@@ -69,8 +69,8 @@ QPoint clientOnScreen(QWidget *window)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
     const auto cookie = xcb_translate_coordinates(connection(), idOf(window), root, 0, 0);
-    const Reply<xcb_translate_coordinates_reply_t> reply(
-        xcb_translate_coordinates_reply(connection(), cookie, nullptr), &std::free);
+    const Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(connection(), cookie, nullptr),
+                                                         &std::free);
     return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint(-1, -1);
 }
 
@@ -247,8 +247,7 @@ void X11WindowHintsTest::aFrameToldAfterTheMapPlacesTheWindowOnce()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     // No window manager: the frame's corner is where the client area stands.
     const QSize size = window->size();
-    const QPoint placed = about ? QPoint(187, 120)
-                                : QPoint((1280 - size.width()) / 2, (1024 - size.height()) / 2);
+    const QPoint placed = about ? QPoint(187, 120) : QPoint((1280 - size.width()) / 2, (1024 - size.height()) / 2);
     QCOMPARE(clientOnScreen(window), placed);
 
     QPoint expected = about ? QPoint(187 + 1, 120 + 20)
@@ -281,8 +280,8 @@ void X11WindowHintsTest::aWindowMinimisedButMappedIsAskedBack()
     xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, idOf(Form3), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                         uint32_t(states.size()), states.data());
     const std::array<uint32_t, 2> iconic{3, XCB_NONE};
-    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, idOf(Form3), atom("WM_STATE"), atom("WM_STATE"), 32,
-                        2, iconic.data());
+    xcb_change_property(connection(), XCB_PROP_MODE_REPLACE, idOf(Form3), atom("WM_STATE"), atom("WM_STATE"), 32, 2,
+                        iconic.data());
     xcb_flush(connection());
 
     QTRY_VERIFY_WITH_TIMEOUT(ears.wasAsked("_NET_ACTIVE_WINDOW", 1, XCB_CURRENT_TIME), 2000);

@@ -31,10 +31,7 @@ QString nameWithContent(const QString &name, const QString &content)
 
 class AccessiblePanel : public QAccessibleWidget {
 public:
-    explicit AccessiblePanel(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::StaticText)
-    {
-    }
+    explicit AccessiblePanel(QWidget *widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
 
     QAccessible::Role role() const override
     {
@@ -45,8 +42,7 @@ public:
     {
         if (t != QAccessible::Name || holdsControls())
             return QAccessibleWidget::text(t);
-        return nameWithContent(widget()->accessibleName(),
-                               static_cast<const Panel *>(widget())->shownCaption());
+        return nameWithContent(widget()->accessibleName(), static_cast<const Panel *>(widget())->shownCaption());
     }
 
 private:
@@ -58,10 +54,7 @@ private:
 
 class AccessibleGroupBox : public QAccessibleWidget {
 public:
-    explicit AccessibleGroupBox(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::Grouping)
-    {
-    }
+    explicit AccessibleGroupBox(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Grouping) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -75,10 +68,7 @@ public:
 // A gauge or the progress bar: read-only, so setting the value does nothing.
 class AccessibleRangeBar : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit AccessibleRangeBar(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::ProgressBar)
-    {
-    }
+    explicit AccessibleRangeBar(QWidget *widget) : QAccessibleWidget(widget, QAccessible::ProgressBar) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -107,8 +97,7 @@ private:
 // Qt's own interface for a push button, with the name of a long caption cut.
 class AccessiblePushButton : public QAccessibleWidget {
 public:
-    explicit AccessiblePushButton(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::PushButton)
+    explicit AccessiblePushButton(QWidget *widget) : QAccessibleWidget(widget, QAccessible::PushButton)
     {
         addControllingSignal(QStringLiteral("clicked()"));
     }
@@ -175,7 +164,8 @@ private:
         if (button()->shortcut().isEmpty())
             return {};
         const QString caption = button()->text();
-        for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size(); at = caption.indexOf(u'&', at + 2)) {
+        for (qsizetype at = caption.indexOf(u'&'); at >= 0 && at + 1 < caption.size();
+             at = caption.indexOf(u'&', at + 2)) {
             if (caption[at + 1] != u'&')
                 return QKeySequence(Qt::ALT).toString(QKeySequence::NativeText) + caption[at + 1];
         }
@@ -198,8 +188,8 @@ QAccessibleInterface *widgetInterface(const QString &className, QObject *object)
     // Qt asks with the most derived class first; a window of a class of Qt's (a dialog, a main
     // window) is left to Qt's own reading.
     if (className == QLatin1String(widget->metaObject()->className()) && isPlainWindow(widget))
-        return new QAccessibleWidget(widget, widget->windowType() == Qt::Dialog ? QAccessible::Dialog
-                                                                                : QAccessible::Window);
+        return new QAccessibleWidget(widget,
+                                     widget->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
     if (className == QLatin1String(PushButton::staticMetaObject.className()))
         return new AccessiblePushButton(widget);
     if (className == QLatin1String(Panel::staticMetaObject.className()))

@@ -7,8 +7,7 @@
 
 namespace widgets {
 
-Bevel::Bevel(QWidget *parent)
-    : QWidget(parent)
+Bevel::Bevel(QWidget *parent) : QWidget(parent)
 {
     // Only a frame: clicks inside belong to whatever lies beneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);

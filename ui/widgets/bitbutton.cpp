@@ -29,8 +29,7 @@ QPixmap withTransparentCorner(const QPixmap &picture)
 
 } // namespace
 
-BitButton::BitButton(QWidget *parent)
-    : QPushButton(parent)
+BitButton::BitButton(QWidget *parent) : QPushButton(parent)
 {
     // Never the default button, even inside a dialog.
     setAutoDefault(false);

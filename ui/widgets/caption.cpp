@@ -7,8 +7,7 @@
 
 namespace widgets {
 
-Caption::Caption(QWidget *parent)
-    : QLabel(parent)
+Caption::Caption(QWidget *parent) : QLabel(parent)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);

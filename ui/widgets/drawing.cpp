@@ -11,8 +11,7 @@
 
 namespace widgets {
 
-QRect drawFrame3D(QPainter &painter, QRect rect, const QColor &topLeft, const QColor &bottomRight,
-                  int width)
+QRect drawFrame3D(QPainter &painter, QRect rect, const QColor &topLeft, const QColor &bottomRight, int width)
 {
     for (int ring = 0; ring < width && rect.isValid(); ++ring) {
         painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), topLeft);
@@ -26,10 +25,8 @@ QRect drawFrame3D(QPainter &painter, QRect rect, const QColor &topLeft, const QC
 
 QRect drawSunkenEdge(QPainter &painter, const QRect &rect, const QPalette &palette)
 {
-    const QRect inner = drawFrame3D(painter, rect, palette.color(QPalette::Mid),
-                                    palette.color(QPalette::Light), 1);
-    return drawFrame3D(painter, inner, palette.color(QPalette::Shadow),
-                       palette.color(QPalette::Midlight), 1);
+    const QRect inner = drawFrame3D(painter, rect, palette.color(QPalette::Mid), palette.color(QPalette::Light), 1);
+    return drawFrame3D(painter, inner, palette.color(QPalette::Shadow), palette.color(QPalette::Midlight), 1);
 }
 
 QString stripMnemonics(const QString &caption)

@@ -17,8 +17,7 @@ namespace widgets {
 // Classic 3-D edges shared by the widgets. Each ring is 1 pixel: its top and left edges in
 // topLeft, its bottom and right edges in bottomRight (which owns the top-right and
 // bottom-left corners). Return the rectangle left inside.
-QRect drawFrame3D(QPainter &painter, QRect rect, const QColor &topLeft, const QColor &bottomRight,
-                  int width);
+QRect drawFrame3D(QPainter &painter, QRect rect, const QColor &topLeft, const QColor &bottomRight, int width);
 
 // The sunken 2-pixel client edge: outer ring Mid/Light, inner ring Shadow/Midlight.
 QRect drawSunkenEdge(QPainter &painter, const QRect &rect, const QPalette &palette);

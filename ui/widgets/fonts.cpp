@@ -56,8 +56,8 @@ bool drawsEveryCaption(const QStringList &families, const QString &family)
 {
     const QStringList names = listedAs(families, family);
     return std::any_of(names.cbegin(), names.cend(), [](const QString &name) {
-        return QFontDatabase::isSmoothlyScalable(name)
-            && QFontDatabase::writingSystems(name).contains(QFontDatabase::Cyrillic);
+        return QFontDatabase::isSmoothlyScalable(name) &&
+               QFontDatabase::writingSystems(name).contains(QFontDatabase::Cyrillic);
     });
 }
 
@@ -67,8 +67,8 @@ bool registerShippedStandIn(const FaceFamilies &face)
     const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     bool registered = false;
     for (const char *style : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-        const QString file = folder.filePath(
-            QStringLiteral("%1-%2.ttf").arg(QLatin1String(face.standInFile), QLatin1String(style)));
+        const QString file =
+            folder.filePath(QStringLiteral("%1-%2.ttf").arg(QLatin1String(face.standInFile), QLatin1String(style)));
         if (QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0)
             registered = true;
     }

@@ -9,12 +9,7 @@
 
 namespace widgets {
 
-Gauge::Gauge(QWidget *parent)
-    : RangeBar(parent)
-    , m_fore(colours::clBlack)
-    , m_back(colours::clWhite)
-{
-}
+Gauge::Gauge(QWidget *parent) : RangeBar(parent), m_fore(colours::clBlack), m_back(colours::clWhite) {}
 
 void Gauge::setColours(const QColor &fore, const QColor &back)
 {

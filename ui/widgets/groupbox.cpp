@@ -10,8 +10,7 @@
 
 namespace widgets {
 
-GroupBox::GroupBox(QWidget *parent)
-    : QWidget(parent)
+GroupBox::GroupBox(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -53,10 +52,8 @@ void GroupBox::paintEvent(QPaintEvent *)
 
     // Etched: the highlight ring one pixel right and below, the shadow ring over it.
     const QRect frame = rect().adjusted(0, frameTop(), 0, 0);
-    drawFrame3D(painter, frame.adjusted(1, 1, 0, 0), pal.color(QPalette::Light),
-                pal.color(QPalette::Light), 1);
-    drawFrame3D(painter, frame.adjusted(0, 0, -1, -1), pal.color(QPalette::Mid),
-                pal.color(QPalette::Mid), 1);
+    drawFrame3D(painter, frame.adjusted(1, 1, 0, 0), pal.color(QPalette::Light), pal.color(QPalette::Light), 1);
+    drawFrame3D(painter, frame.adjusted(0, 0, -1, -1), pal.color(QPalette::Mid), pal.color(QPalette::Mid), 1);
 
     if (m_caption.isEmpty())
         return;
@@ -64,8 +61,7 @@ void GroupBox::paintEvent(QPaintEvent *)
     const QRect box(8, 0, metrics.horizontalAdvance(stripMnemonics(m_caption)), metrics.height());
     painter.fillRect(box, pal.color(QPalette::Window));
     painter.setPen(pal.color(QPalette::WindowText));
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic
-                         | Qt::TextDontClip,
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip,
                      m_caption);
 }
 

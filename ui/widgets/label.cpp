@@ -3,10 +3,7 @@
 
 namespace widgets {
 
-Label::Label(QWidget *parent)
-    : Caption(parent)
-{
-}
+Label::Label(QWidget *parent) : Caption(parent) {}
 
 void Label::setAutoSize(bool on)
 {

@@ -31,8 +31,7 @@ namespace widgets {
 
 using namespace memopieces;
 
-Memo::Memo(QWidget *parent)
-    : QPlainTextEdit(parent)
+Memo::Memo(QWidget *parent) : QPlainTextEdit(parent)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken); // a 2-pixel frame, painted in event()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -135,15 +134,15 @@ bool Memo::event(QEvent *event)
 
 void Memo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument)
-        || event->matches(QKeySequence::SelectAll)) {
+    if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument) ||
+        event->matches(QKeySequence::SelectAll)) {
         loadAll();
     } else if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
         // A selection up to where a line's pieces wait takes the rest of the line along.
         QTextCursor selection = textCursor();
         const QTextBlock end = document()->findBlock(selection.selectionEnd());
-        if (selection.hasSelection() && selection.selectionEnd() == end.position() + end.length() - 1
-            && pendingAfter(end)) {
+        if (selection.hasSelection() && selection.selectionEnd() == end.position() + end.length() - 1 &&
+            pendingAfter(end)) {
             loadAfter(end, std::numeric_limits<qsizetype>::max());
             QTextBlock last = end;
             while (continues(last, last.next()))

@@ -29,8 +29,8 @@ public:
 
     QStringList lines() const;
     void setLines(const QStringList &lines);
-    void clearLines();                     // no line at all
-    void appendLine(const QString &line);  // a new last line
+    void clearLines();                    // no line at all
+    void appendLine(const QString &line); // a new last line
     void setLinesCentred(bool centred);
 
 protected:

@@ -40,11 +40,8 @@ std::vector<Piece> piecesOf(QStringView line, qsizetype maxParagraph);
 // holds (its first ones).
 struct Line {
     Line(const QString &given, qsizetype maxParagraph)
-        : text(given)
-        , display(shown(given))
-        , pieces(piecesOf(display, maxParagraph))
-    {
-    }
+        : text(given), display(shown(given)), pieces(piecesOf(display, maxParagraph))
+    {}
     qsizetype count() const { return qsizetype(pieces.size()); }
     QStringView piece(qsizetype index) const
     {
@@ -66,11 +63,7 @@ struct Line {
 
 class GivenLine : public QTextBlockUserData {
 public:
-    GivenLine(std::shared_ptr<Line> whole, qsizetype pieceIndex)
-        : line(std::move(whole))
-        , index(pieceIndex)
-    {
-    }
+    GivenLine(std::shared_ptr<Line> whole, qsizetype pieceIndex) : line(std::move(whole)), index(pieceIndex) {}
     const std::shared_ptr<Line> line; // shared by its paragraphs
     const qsizetype index;            // of the line's paragraphs
 

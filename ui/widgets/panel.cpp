@@ -22,8 +22,7 @@ std::pair<QColor, QColor> bevelColours(BevelKind kind, const QPalette &palette)
     return {highlight, shadow};
 }
 
-QRect drawBevel(QPainter &painter, const QRect &rect, BevelKind kind, int width,
-                const QPalette &palette)
+QRect drawBevel(QPainter &painter, const QRect &rect, BevelKind kind, int width, const QPalette &palette)
 {
     if (kind == BevelKind::None)
         return rect;
@@ -33,8 +32,7 @@ QRect drawBevel(QPainter &painter, const QRect &rect, BevelKind kind, int width,
 
 } // namespace
 
-Panel::Panel(QWidget *parent)
-    : QWidget(parent)
+Panel::Panel(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -111,8 +109,7 @@ QSize Panel::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     const int frame = 2 * frameInset();
-    return QSize(metrics.horizontalAdvance(shownCaption()) + frame + 8,
-                 metrics.height() + frame + 4);
+    return QSize(metrics.horizontalAdvance(shownCaption()) + frame + 8, metrics.height() + frame + 4);
 }
 
 void Panel::paintEvent(QPaintEvent *)
@@ -132,10 +129,9 @@ void Panel::paintEvent(QPaintEvent *)
     painter.setClipRect(area);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    painter.drawText(area,
-                     int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextExpandTabs
-                         | Qt::TextShowMnemonic,
-                     text);
+    painter.drawText(
+        area, int(m_alignment | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic,
+        text);
 }
 
 } // namespace widgets

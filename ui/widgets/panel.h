@@ -25,7 +25,7 @@ public:
     void setColour(const QColor &colour);
     void setBevels(BevelKind outer, BevelKind inner, int bevelWidth, int borderWidth);
     void setCaptionAlignment(Qt::Alignment horizontal); // Qt::AlignLeft or Qt::AlignHCenter
-    void setSingleBorder(bool on); // a sunken 2-px edge around everything else
+    void setSingleBorder(bool on);                      // a sunken 2-px edge around everything else
 
     QRect captionArea() const; // inside the bevels, border and edge
 

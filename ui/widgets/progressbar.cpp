@@ -26,10 +26,7 @@ int blockWidth(const QRect &area)
 
 } // namespace
 
-ProgressBar::ProgressBar(QWidget *parent)
-    : RangeBar(parent)
-{
-}
+ProgressBar::ProgressBar(QWidget *parent) : RangeBar(parent) {}
 
 int ProgressBar::filledWidth() const
 {
@@ -56,8 +53,7 @@ void ProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QPalette &pal = palette();
-    const QRect trough = drawFrame3D(painter, rect(), pal.color(QPalette::Mid),
-                                     pal.color(QPalette::Light), 1);
+    const QRect trough = drawFrame3D(painter, rect(), pal.color(QPalette::Mid), pal.color(QPalette::Light), 1);
     painter.fillRect(trough, pal.color(QPalette::Button));
 
     const QRect area = blockArea(rect());
@@ -65,8 +61,7 @@ void ProgressBar::paintEvent(QPaintEvent *)
     painter.setClipRect(QRect(area.topLeft(), QSize(filled, area.height())));
     const int step = blockWidth(area) + blockGap;
     for (int x = area.left(); x < area.left() + filled; x += step)
-        painter.fillRect(QRect(x, area.top(), blockWidth(area), area.height()),
-                         pal.color(QPalette::Highlight));
+        painter.fillRect(QRect(x, area.top(), blockWidth(area), area.height()), pal.color(QPalette::Highlight));
 }
 
 } // namespace widgets

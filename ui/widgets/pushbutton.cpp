@@ -8,10 +8,7 @@
 
 namespace widgets {
 
-PushButton::PushButton(const QString &text, QWidget *parent)
-    : QPushButton(text, parent)
-{
-}
+PushButton::PushButton(const QString &text, QWidget *parent) : QPushButton(text, parent) {}
 
 QString PushButton::shownCaption() const
 {
@@ -24,8 +21,8 @@ const CaptionCut &PushButton::cut() const
     initStyleOption(&option);
     const int width = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
     const QString caption = text();
-    if (m_cut.caption.constData() == caption.constData() && m_cut.caption.size() == caption.size()
-        && m_cut.width == width && m_cut.font == font())
+    if (m_cut.caption.constData() == caption.constData() && m_cut.caption.size() == caption.size() &&
+        m_cut.width == width && m_cut.font == font())
         return m_cut.cut;
 
     m_cut = {caption, font(), width, cutCaption(caption, font(), width)};

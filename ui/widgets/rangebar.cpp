@@ -5,8 +5,7 @@
 
 namespace widgets {
 
-RangeBar::RangeBar(QWidget *parent)
-    : QWidget(parent)
+RangeBar::RangeBar(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }

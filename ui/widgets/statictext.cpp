@@ -3,10 +3,7 @@
 
 namespace widgets {
 
-StaticText::StaticText(QWidget *parent)
-    : Caption(parent)
-{
-}
+StaticText::StaticText(QWidget *parent) : Caption(parent) {}
 
 void StaticText::fitToText()
 {

@@ -173,8 +173,7 @@ void BarsTest::progressBarFillsInBlocks()
 
     const QImage image = pixels::snapshot(*bar);
     const QRect blocks(2, 2, 749, 13);
-    const QRect painted = pixels::boundsWhere(image, bar->rect(),
-                                              [](QColor c) { return c == pixels::highlight; });
+    const QRect painted = pixels::boundsWhere(image, bar->rect(), [](QColor c) { return c == pixels::highlight; });
     if (filled == 0) {
         QVERIFY(painted.isEmpty());
     } else {

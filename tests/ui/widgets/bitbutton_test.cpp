@@ -188,7 +188,7 @@ void BitButtonTest::closeKindShowsTheDoor()
     auto button = makeButton(QStringLiteral("Вихід"));
     button->setCloseKind();
     const QImage image = pixels::snapshot(*button);
-    QVERIFY(pixels::count(image, image.rect(), QColor(0, 0, 128)) > 0);  // door frame
+    QVERIFY(pixels::count(image, image.rect(), QColor(0, 0, 128)) > 0);   // door frame
     QCOMPARE(pixels::count(image, image.rect(), QColor(128, 128, 0)), 0); // olive is see-through
 
     // A picture set beforehand stays.
@@ -225,23 +225,20 @@ void BitButtonTest::pictures_data()
     QTest::addColumn<QList<QColor>>("lacks");
     QTest::addColumn<QColor>("bottomLeft"); // the transparent colour, or none
 
-    const QColor black(0, 0, 0), white(255, 255, 255), yellow(255, 255, 0), magenta(255, 0, 255),
-        cyan(0, 255, 255), navy(0, 0, 128), olive(128, 128, 0), grey(128, 128, 128);
-    QTest::newRow("program icon")
-        << pictures::programIconSet().pixmap(QSize(32, 32), 1.0) << QSize(32, 32) << 16
-        << QList<QColor>{magenta, cyan, QColor(0, 128, 0), black, yellow} << QList<QColor>{}
-        << QColor();
-    QTest::newRow("door")
-        << pictures::doorPicture() << QSize(18, 18) << 16
-        << QList<QColor>{navy, magenta, QColor(128, 0, 128), cyan, white, grey, QColor(0, 255, 0), black}
-        << QList<QColor>{} << olive;
-    QTest::newRow("greyed door")
-        << pictures::greyedDoorPicture() << QSize(18, 18) << 3 << QList<QColor>{grey, white}
-        << QList<QColor>{navy, magenta, cyan, black} << olive;
-    QTest::newRow("smiley")
-        << pictures::smileyPicture() << QSize(29, 27) << 5
-        << QList<QColor>{yellow, black, QColor(0, 0, 255), QColor(255, 0, 0), white}
-        << QList<QColor>{} << white;
+    const QColor black(0, 0, 0), white(255, 255, 255), yellow(255, 255, 0), magenta(255, 0, 255), cyan(0, 255, 255),
+        navy(0, 0, 128), olive(128, 128, 0), grey(128, 128, 128);
+    QTest::newRow("program icon") << pictures::programIconSet().pixmap(QSize(32, 32), 1.0) << QSize(32, 32) << 16
+                                  << QList<QColor>{magenta, cyan, QColor(0, 128, 0), black, yellow} << QList<QColor>{}
+                                  << QColor();
+    QTest::newRow("door") << pictures::doorPicture() << QSize(18, 18) << 16
+                          << QList<QColor>{navy,  magenta, QColor(128, 0, 128), cyan,
+                                           white, grey,    QColor(0, 255, 0),   black}
+                          << QList<QColor>{} << olive;
+    QTest::newRow("greyed door") << pictures::greyedDoorPicture() << QSize(18, 18) << 3 << QList<QColor>{grey, white}
+                                 << QList<QColor>{navy, magenta, cyan, black} << olive;
+    QTest::newRow("smiley") << pictures::smileyPicture() << QSize(29, 27) << 5
+                            << QList<QColor>{yellow, black, QColor(0, 0, 255), QColor(255, 0, 0), white}
+                            << QList<QColor>{} << white;
 }
 
 void BitButtonTest::pictures()
@@ -265,8 +262,8 @@ void BitButtonTest::pictures()
     if (bottomLeft.isValid()) {
         QCOMPARE(image.pixelColor(0, size.height() - 1), bottomLeft);
         // The transparent colour is the background: the picture's border is mostly made of it.
-        const int border = pixels::count(image, QRect(0, 0, size.width(), 1), bottomLeft)
-            + pixels::count(image, QRect(0, 0, 1, size.height()), bottomLeft);
+        const int border = pixels::count(image, QRect(0, 0, size.width(), 1), bottomLeft) +
+                           pixels::count(image, QRect(0, 0, 1, size.height()), bottomLeft);
         QVERIFY(border > (size.width() + size.height()) / 3);
     }
 }
@@ -301,8 +298,7 @@ void BitButtonTest::largerProgramIconIsTheSameDrawing()
             if (!flat)
                 continue;
             const int largeX = (2 * x + 1) * side / 64, largeY = (2 * y + 1) * side / 64;
-            QVERIFY2(large.pixel(largeX, largeY) == colour,
-                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            QVERIFY2(large.pixel(largeX, largeY) == colour, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             ++compared;
         }
     }

@@ -49,8 +49,8 @@ void CaptionsTest::autoSizedLabelIsTheTextExtent_data()
     QTest::addColumn<QString>("measured"); // the text whose extent the label takes
     QTest::newRow("question number caption")
         << "Запитання №" << FontSpec{Face::MsSansSerif, 19, true, true} << "Запитання №";
-    QTest::newRow("count caption")
-        << "Всього питань:" << FontSpec{Face::MsSansSerif, 19, true, true} << "Всього питань:";
+    QTest::newRow("count caption") << "Всього питань:" << FontSpec{Face::MsSansSerif, 19, true, true}
+                                   << "Всього питань:";
     QTest::newRow("answer number") << "5" << FontSpec{Face::ArialBlack, 19, true, false} << "5";
     QTest::newRow("empty keeps a blank") << "" << FontSpec{Face::MsSansSerif, 11, false, false} << " ";
 }
@@ -64,8 +64,7 @@ void CaptionsTest::autoSizedLabelIsTheTextExtent()
     label->setAutoSize(true);
     label->setCaption(caption);
     const QFontMetrics metrics(label->font());
-    QCOMPARE(label->geometry(),
-             QRect(544, 48, metrics.horizontalAdvance(measured), metrics.height()));
+    QCOMPARE(label->geometry(), QRect(544, 48, metrics.horizontalAdvance(measured), metrics.height()));
 }
 
 void CaptionsTest::autoSizeFollowsFontChanges()
@@ -132,8 +131,7 @@ void CaptionsTest::staticTextIsTheExtentPlusFour()
     auto text = makeCaption<StaticText>({Face::ArialBlack, 19, true, false}, {8, 232, 18, 31});
     text->setCaption(caption);
     const QFontMetrics metrics(text->font());
-    QCOMPARE(text->geometry(),
-             QRect(8, 232, metrics.horizontalAdvance(caption) + 4, metrics.height() + 4));
+    QCOMPARE(text->geometry(), QRect(8, 232, metrics.horizontalAdvance(caption) + 4, metrics.height() + 4));
     QCOMPARE(text->focusPolicy(), Qt::NoFocus);
 
     // Text at the top left; the 4 spare pixels lie right and below on the background.
@@ -141,8 +139,7 @@ void CaptionsTest::staticTextIsTheExtentPlusFour()
     const QRect ink = pixels::inkBounds(image, image.rect(), pixels::window);
     QVERIFY(ink.top() < metrics.ascent() / 2);
     QVERIFY(ink.right() < image.width() - 4);
-    QCOMPARE(pixels::count(image, QRect(0, image.height() - 4, image.width(), 4), pixels::window),
-             image.width() * 4);
+    QCOMPARE(pixels::count(image, QRect(0, image.height() - 4, image.width(), 4), pixels::window), image.width() * 4);
 }
 
 void CaptionsTest::groupBoxFrameAndCaption_data()

@@ -42,8 +42,8 @@ void HugeTextsTest::shownAndAnswered()
 {
     const qsizetype half = 4 << 20;
     const QString question = text(QStringLiteral("Питання"), 2 * half) + QStringLiteral(" кінець?");
-    const QString choice = text(QStringLiteral("Відповідь"), half) + QStringLiteral(" [середина] ")
-                           + text(QStringLiteral("Відповідь"), half);
+    const QString choice = text(QStringLiteral("Відповідь"), half) + QStringLiteral(" [середина] ") +
+                           text(QStringLiteral("Відповідь"), half);
     TestFolder folder = TestFolder::simple(2);
     folder.questions[0] = question;
     folder.answers[0] = choice;

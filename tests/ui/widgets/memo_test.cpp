@@ -79,8 +79,7 @@ void MemoTest::linesRoundTrip_data()
     QTest::newRow("plain") << QStringList{"Програма тестування", "знань учнів"};
     QTest::newRow("trailing blank kept") << QStringList{"теоретичних ", "x"};
     QTest::newRow("last line empty") << QStringList{"Версія 3.2005", ""};
-    QTest::newRow("statistics with CR") << QStringList{"", "Вірних відповідей : 1\r",
-                                                       "Неправильних відповідей : 39\r"};
+    QTest::newRow("statistics with CR") << QStringList{"", "Вірних відповідей : 1\r", "Неправильних відповідей : 39\r"};
     QTest::newRow("CR in the middle") << QStringList{"a\rb"};
     QTest::newRow("LF in the middle stays in the line") << QStringList{"a\nb", "c"};
     QTest::newRow("CR LF inside") << QStringList{"a\r\nb"};
@@ -103,11 +102,9 @@ void MemoTest::appendLine_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("to a new memo") << false << QStringList{"Cтатистична звітність :\r"}
                                    << QStringList{"", "Cтатистична звітність :\r"};
-    QTest::newRow("statistics") << false
-                                << QStringList{"Вірних відповідей : 1\r", "Неправильних : 2\r"}
+    QTest::newRow("statistics") << false << QStringList{"Вірних відповідей : 1\r", "Неправильних : 2\r"}
                                 << QStringList{"", "Вірних відповідей : 1\r", "Неправильних : 2\r"};
-    QTest::newRow("question after clearing") << true << QStringList{"Питання?"}
-                                             << QStringList{"Питання?"};
+    QTest::newRow("question after clearing") << true << QStringList{"Питання?"} << QStringList{"Питання?"};
     QTest::newRow("empty line after clearing") << true << QStringList{""} << QStringList{""};
     QTest::newRow("line with a line feed") << true << QStringList{"a\nb"} << QStringList{"a\nb"};
 }
@@ -436,7 +433,8 @@ void MemoTest::goingToTheEndBringsAll_data()
     QTest::newRow("Ctrl+End") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     QTest::newRow("Ctrl+Shift+End") << int(Qt::Key_End) << (Qt::ControlModifier | Qt::ShiftModifier) << true;
     QTest::newRow("Ctrl+A") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
-    QTest::newRow("copy up to where the pieces wait") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("copy up to where the pieces wait")
+        << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
 }
 
 void MemoTest::goingToTheEndBringsAll()
@@ -523,7 +521,8 @@ void MemoTest::editsKeepTheRestOfTheLine()
     memo->show();
     memo->setFocus();
     memo->setLines({pendingLine(), "після"});
-    const int at = column < 0 ? endOfBlock(*memo, block) : memo->document()->findBlockByNumber(block).position() + column;
+    const int at =
+        column < 0 ? endOfBlock(*memo, block) : memo->document()->findBlockByNumber(block).position() + column;
     putCaret(*memo, at);
     for (const QChar c : typed) {
         if (c == u'\n')

@@ -16,11 +16,16 @@ namespace {
 QColor roleColour(QChar letter)
 {
     switch (letter.unicode()) {
-    case 'L': return pixels::light;
-    case 'M': return pixels::mid;
-    case 'S': return pixels::shadow;
-    case 'l': return pixels::midlight;
-    default: return pixels::window;
+    case 'L':
+        return pixels::light;
+    case 'M':
+        return pixels::mid;
+    case 'S':
+        return pixels::shadow;
+    case 'l':
+        return pixels::midlight;
+    default:
+        return pixels::window;
     }
 }
 
@@ -38,8 +43,7 @@ QString profile(const QImage &image, QPoint from, QPoint step, int length)
     return result;
 }
 
-std::unique_ptr<Panel> makePanel(QSize size, const QString &caption = {},
-                                 Qt::Alignment alignment = Qt::AlignHCenter)
+std::unique_ptr<Panel> makePanel(QSize size, const QString &caption = {}, Qt::Alignment alignment = Qt::AlignHCenter)
 {
     auto panel = std::make_unique<Panel>();
     panel->setPalette(pixels::rolePalette());
@@ -82,17 +86,20 @@ void PanelTest::bevelsFromOutsideIn_data()
     QTest::addColumn<int>("inset");               // of the caption area
 
     using B = BevelKind;
-    QTest::newRow("title banner") << B::Raised << B::Lowered << 1 << 2 << false
-                                  << "LWWMW" << "MWWLW" << 4;
-    QTest::newRow("number panel") << B::Raised << B::Lowered << 1 << 0 << false << "LMW" << "MLW" << 2;
-    QTest::newRow("verdict panel") << B::Lowered << B::Raised << 2 << 0 << false
-                                   << "MMLLW" << "LLMMW" << 4;
-    QTest::newRow("mark panel") << B::Raised << B::Lowered << 5 << 0 << false
-                                << "LLLLLMMMMMW" << "MMMMMLLLLLW" << 10;
-    QTest::newRow("question frame with single border")
-        << B::Lowered << B::None << 1 << 5 << true << "MSMWWWWWWW" << "LlLWWWWWWW" << 8;
-    QTest::newRow("no bevels") << B::None << B::None << 3 << 2 << false << "WWWW" << "WWWW" << 2;
-    QTest::newRow("inner only") << B::None << B::Raised << 1 << 1 << false << "WLW" << "WMW" << 2;
+    QTest::newRow("title banner") << B::Raised << B::Lowered << 1 << 2 << false << "LWWMW"
+                                  << "MWWLW" << 4;
+    QTest::newRow("number panel") << B::Raised << B::Lowered << 1 << 0 << false << "LMW"
+                                  << "MLW" << 2;
+    QTest::newRow("verdict panel") << B::Lowered << B::Raised << 2 << 0 << false << "MMLLW"
+                                   << "LLMMW" << 4;
+    QTest::newRow("mark panel") << B::Raised << B::Lowered << 5 << 0 << false << "LLLLLMMMMMW"
+                                << "MMMMMLLLLLW" << 10;
+    QTest::newRow("question frame with single border") << B::Lowered << B::None << 1 << 5 << true << "MSMWWWWWWW"
+                                                       << "LlLWWWWWWW" << 8;
+    QTest::newRow("no bevels") << B::None << B::None << 3 << 2 << false << "WWWW"
+                               << "WWWW" << 2;
+    QTest::newRow("inner only") << B::None << B::Raised << 1 << 1 << false << "WLW"
+                                << "WMW" << 2;
 }
 
 void PanelTest::bevelsFromOutsideIn()
@@ -122,11 +129,16 @@ void PanelTest::captionShowsFirstLineOnly_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("visible");
-    QTest::newRow("line feed") << "Ab\nCd" << "Ab";
-    QTest::newRow("carriage return") << "Ab\rCd" << "Ab";
-    QTest::newRow("both") << "Ab\r\nCd" << "Ab";
-    QTest::newRow("break first") << "\nAb" << "";
-    QTest::newRow("trailing break") << "Ab\n" << "Ab";
+    QTest::newRow("line feed") << "Ab\nCd"
+                               << "Ab";
+    QTest::newRow("carriage return") << "Ab\rCd"
+                                     << "Ab";
+    QTest::newRow("both") << "Ab\r\nCd"
+                          << "Ab";
+    QTest::newRow("break first") << "\nAb"
+                                 << "";
+    QTest::newRow("trailing break") << "Ab\n"
+                                    << "Ab";
 }
 
 void PanelTest::captionShowsFirstLineOnly()
@@ -142,9 +154,12 @@ void PanelTest::ampersands_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("drawn"); // the glyphs that show
-    QTest::newRow("mnemonic") << "A&b" << "Ab";
-    QTest::newRow("leading mnemonic") << "&Ab" << "Ab";
-    QTest::newRow("doubled") << "A&&b" << "A&b";
+    QTest::newRow("mnemonic") << "A&b"
+                              << "Ab";
+    QTest::newRow("leading mnemonic") << "&Ab"
+                                      << "Ab";
+    QTest::newRow("doubled") << "A&&b"
+                             << "A&b";
 }
 
 void PanelTest::ampersands()
@@ -174,10 +189,8 @@ void PanelTest::tabsAreExpanded()
 {
     auto tabbed = makePanel({200, 40}, QStringLiteral("A\tb"), Qt::AlignLeft);
     auto spaced = makePanel({200, 40}, QStringLiteral("A b"), Qt::AlignLeft);
-    const QRect tabInk = pixels::inkBounds(pixels::snapshot(*tabbed), tabbed->captionArea(),
-                                           pixels::window);
-    const QRect spaceInk = pixels::inkBounds(pixels::snapshot(*spaced), spaced->captionArea(),
-                                             pixels::window);
+    const QRect tabInk = pixels::inkBounds(pixels::snapshot(*tabbed), tabbed->captionArea(), pixels::window);
+    const QRect spaceInk = pixels::inkBounds(pixels::snapshot(*spaced), spaced->captionArea(), pixels::window);
     QVERIFY(tabInk.width() >= spaceInk.width() + 3 * QFontMetrics(tabbed->font()).horizontalAdvance(u' '));
 }
 
@@ -199,7 +212,10 @@ void PanelTest::captionIsVerticallyCentredAndAligned()
     const int lineTop = area.top() + (area.height() - metrics.height()) / 2;
     QVERIFY2(ink.top() >= lineTop && ink.bottom() <= lineTop + metrics.height(),
              qPrintable(QStringLiteral("ink rows %1-%2, line from %3, %4 high")
-                            .arg(ink.top()).arg(ink.bottom()).arg(lineTop).arg(metrics.height())));
+                            .arg(ink.top())
+                            .arg(ink.bottom())
+                            .arg(lineTop)
+                            .arg(metrics.height())));
     QVERIFY(qAbs((ink.top() + ink.bottom()) / 2 - area.center().y()) <= 3);
     if (alignment == Qt::AlignLeft)
         QVERIFY(ink.left() - area.left() <= 2);

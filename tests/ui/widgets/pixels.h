@@ -30,12 +30,18 @@ inline QPalette rolePalette()
 {
     QPalette palette;
     const std::pair<QPalette::ColorRole, QColor> roles[] = {
-        {QPalette::Window, window},   {QPalette::WindowText, windowText},
-        {QPalette::Light, light},     {QPalette::Midlight, midlight},
-        {QPalette::Mid, mid},         {QPalette::Dark, dark},
-        {QPalette::Shadow, shadow},   {QPalette::Button, button},
-        {QPalette::ButtonText, buttonText}, {QPalette::Base, base},
-        {QPalette::Text, text},       {QPalette::Highlight, highlight},
+        {QPalette::Window, window},
+        {QPalette::WindowText, windowText},
+        {QPalette::Light, light},
+        {QPalette::Midlight, midlight},
+        {QPalette::Mid, mid},
+        {QPalette::Dark, dark},
+        {QPalette::Shadow, shadow},
+        {QPalette::Button, button},
+        {QPalette::ButtonText, buttonText},
+        {QPalette::Base, base},
+        {QPalette::Text, text},
+        {QPalette::Highlight, highlight},
     };
     for (const auto &[role, colour] : roles)
         palette.setColor(role, colour);
@@ -53,8 +59,7 @@ inline QColor at(const QImage &image, int x, int y)
 }
 
 // The smallest rectangle holding every pixel of `within` that matches.
-inline QRect boundsWhere(const QImage &image, const QRect &within,
-                         const std::function<bool(QColor)> &matches)
+inline QRect boundsWhere(const QImage &image, const QRect &within, const std::function<bool(QColor)> &matches)
 {
     QRect bounds;
     for (int y = within.top(); y <= within.bottom(); ++y)

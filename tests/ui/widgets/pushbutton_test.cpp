@@ -117,9 +117,10 @@ void PushButtonTest::drawnAsQtDrawsIt_data()
         {"long, a mnemonic in view", longCaption.first(1200) + QStringLiteral("&Ш") + longCaption.sliced(1200)},
         {"long, narrow then wide", repeated(QStringLiteral("i"), 2000) + repeated(QStringLiteral("Ш"), 1200)},
     };
-    const std::pair<const char *, State> states[] = {
-        {"enabled", State::Enabled}, {"disabled", State::Disabled},
-        {"focused", State::Focused}, {"pressed", State::Pressed}};
+    const std::pair<const char *, State> states[] = {{"enabled", State::Enabled},
+                                                     {"disabled", State::Disabled},
+                                                     {"focused", State::Focused},
+                                                     {"pressed", State::Pressed}};
     for (const auto &[name, caption] : captions)
         for (const auto &[stateName, state] : states)
             QTest::addRow("%s, %s", name, stateName)
@@ -224,8 +225,8 @@ void PushButtonTest::hugeCaptionShowsItsMiddle()
     // 64 MiB of a test file: a start, a middle and an end that can be told apart, both halves
     // of one width.
     const qsizetype half = 32 << 20;
-    const QString caption = repeated(QStringLiteral("Початок "), half) + QStringLiteral("[середина]")
-                            + repeated(QStringLiteral(" Початок"), half);
+    const QString caption = repeated(QStringLiteral("Початок "), half) + QStringLiteral("[середина]") +
+                            repeated(QStringLiteral(" Початок"), half);
     const auto button = makeButton<PushButton>(caption, &window);
     button->show();
     const QImage picture = pixels::snapshot(*button);
@@ -255,12 +256,14 @@ void PushButtonTest::captionChangedThroughQPushButton()
     // The window holds its buttons as QPushButton: a caption set that way is the one drawn.
     const auto button = makeButton<PushButton>(QStringLiteral("Перша відповідь"), &window);
     QPushButton *asQt = button.get();
-    const QString huge = repeated(QStringLiteral("а"), 1 << 20) + QStringLiteral("Б") + repeated(QStringLiteral("а"), 1 << 20);
+    const QString huge =
+        repeated(QStringLiteral("а"), 1 << 20) + QStringLiteral("Б") + repeated(QStringLiteral("а"), 1 << 20);
     asQt->setText(huge);
     QVERIFY(button->shownCaption().contains(u'Б'));
     asQt->setText(QStringLiteral("Друга"));
     QCOMPARE(button->shownCaption(), QStringLiteral("Друга"));
-    asQt->setText(repeated(QStringLiteral("г"), 1 << 20) + QStringLiteral("Д") + repeated(QStringLiteral("г"), 1 << 20));
+    asQt->setText(repeated(QStringLiteral("г"), 1 << 20) + QStringLiteral("Д") +
+                  repeated(QStringLiteral("г"), 1 << 20));
     QVERIFY(button->shownCaption().contains(u'Д'));
 }
 
