@@ -210,6 +210,15 @@ std::array<QPushButton *, quiz::ChoicesPerQuestion> answerButtons(const TForm1 &
     return {window.Button1, window.Button2, window.Button3, window.Button4, window.Button6};
 }
 
+// Qt's Windows plugin asks Direct3D which screen suits OpenGL whenever it makes a window of the
+// plain Window type; under Wine that starts the software OpenGL renderer (+100 MB) for a window
+// that never draws with it. As a dialog-type window the main window is made without the question.
+#ifdef Q_OS_WIN
+constexpr Qt::WindowType mainWindowType = Qt::Dialog;
+#else
+constexpr Qt::WindowType mainWindowType = Qt::Window;
+#endif
+
 } // namespace
 
 std::span<const ControlRow> TForm1::controlRows()
@@ -223,7 +232,7 @@ void TForm1::giveWindowLook(QWidget *window)
 }
 
 TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QMainWindow(parent, mainWindowType | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
