@@ -924,6 +924,12 @@ bool TeacherWindow::writable(const QString &refused, QStringList *warnings)
         else if (warnings != nullptr)
             *warnings << told(f);
     }
+    // What the files showed (choices shifted by a missing line, a key gone) still stands until the
+    // teacher mends it: a save would write it as a whole test, so it is asked about too.
+    if (warnings != nullptr) {
+        for (const auto &f : m_fileFindings)
+            *warnings << told(f);
+    }
     if (stops.isEmpty())
         return true;
     m_tabs->setCurrentIndex(0);

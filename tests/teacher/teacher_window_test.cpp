@@ -50,13 +50,15 @@ public:
         asked << QStringLiteral("unsaved");
         return unsavedAnswer;
     }
-    bool goOn(QWidget *, const QString &, const QString &) override
+    bool goOn(QWidget *, const QString &, const QString &text) override
     {
         asked << QStringLiteral("goOn");
+        goOnTexts << text;
         return goOnAnswer;
     }
 
     QStringList told;
+    QStringList goOnTexts;
     Unsaved unsavedAnswer = Unsaved::Cancel;
     bool goOnAnswer = true;
 
@@ -115,6 +117,7 @@ private slots:
     void newTestWrittenAndSavedByKeyboard();
     void faultyFolderShowsItsFindingsOnTheirQuestions();
     void uncodableCharacterStopsTheSaveUntilReplaced();
+    void shiftedChoicesAreAskedAboutBeforeASave();
     void undoAndRedoEveryChange();
     void dropInTheListMovesTheQuestion();
     void opensAFolderASaveWasStoppedIn();
@@ -606,6 +609,27 @@ void TeacherWindowTest::faultyFolderShowsItsFindingsOnTheirQuestions()
     named<QRadioButton>(QStringLiteral("Правильний варіант 3"))->click();
     QVERIFY(!questions()->item(0)->data(Qt::AccessibleTextRole).toString().contains(QStringLiteral("зауваження")));
     QVERIFY(right->accessibleDescription().isEmpty());
+}
+
+// A line left out in the middle of otv.txt shifts every later question's choices; a save would
+// write them as whole questions, so the teacher is asked with that finding, not only the others.
+void TeacherWindowTest::shiftedChoicesAreAskedAboutBeforeASave()
+{
+    const QString folder = sampleCopy();
+    QList<QByteArray> lines = readFile(folder + QStringLiteral("/otv.txt")).split('\n');
+    lines.removeAt(17);
+    const QByteArray shortAnswers = lines.join('\n');
+    {
+        QFile file(folder + QStringLiteral("/otv.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(shortAnswers), shortAnswers.size());
+    }
+    openAndWait(folder);
+    m_dialogs->goOnAnswer = false;
+    QVERIFY(!m_window->save());
+    QCOMPARE(m_dialogs->goOnTexts.size(), 1);
+    QVERIFY2(m_dialogs->goOnTexts.at(0).contains(QStringLiteral("зсунуті")), qPrintable(m_dialogs->goOnTexts.at(0)));
+    QCOMPARE(readFile(folder + QStringLiteral("/otv.txt")), shortAnswers);
 }
 
 void TeacherWindowTest::uncodableCharacterStopsTheSaveUntilReplaced()
